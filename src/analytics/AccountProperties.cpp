@@ -5,43 +5,45 @@
 
 namespace ostrel::analytics {
 
-void AnalyticsTracker::setMVPD(const std::optional<QString>& provider) {
+void AccountProperties::setMVPD(const std::optional<QString>& provider) {
     const QString value = provider.value_or(text(MixpanelValue::Unauthenticated));
-    updateSuperProperties({{key(MixpanelProperty::MVPD), value}});
-    updatePeople([&](MixpanelPeople& people) { people.set({{key(MixpanelProperty::MVPD), value}}); });
-    removeSuperProperty(key(MixpanelProperty::PendingMVPD));
+    m_tracker.updateSuperProperties({{key(MixpanelProperty::MVPD), value}});
+    m_tracker.updatePeople([&](MixpanelPeople& people) {
+        people.set({{key(MixpanelProperty::MVPD), value}});
+    });
+    m_tracker.removeSuperProperty(key(MixpanelProperty::PendingMVPD));
 }
 
-void AnalyticsTracker::setPendingMVPD(const std::optional<QString>& provider) {
-    updateSuperProperties(
+void AccountProperties::setPendingMVPD(const std::optional<QString>& provider) {
+    m_tracker.updateSuperProperties(
         {{key(MixpanelProperty::PendingMVPD), provider.value_or(text(MixpanelValue::Unauthenticated))}});
 }
 
-void AnalyticsTracker::setProfile(OstrelProfile profile) {
-    updateSuperProperties({{key(MixpanelProperty::OstrelProfile), wire(rawValue(profile))}});
+void AccountProperties::setProfile(OstrelProfile profile) {
+    m_tracker.updateSuperProperties({{key(MixpanelProperty::OstrelProfile), wire(rawValue(profile))}});
 }
 
-void AnalyticsTracker::setTrialStart(const QDateTime& date) {
+void AccountProperties::setTrialStart(const QDateTime& date) {
     const Properties start{{key(MixpanelProperty::TrialStartDate), date}};
-    updateSuperPropertiesOnce(start);
-    updatePeople([&](MixpanelPeople& people) { people.setOnce(start); });
+    m_tracker.updateSuperPropertiesOnce(start);
+    m_tracker.updatePeople([&](MixpanelPeople& people) { people.setOnce(start); });
 }
 
-void AnalyticsTracker::setTrialEpisodesLeft(std::optional<int> count) {
+void AccountProperties::setTrialEpisodesLeft(std::optional<int> count) {
     if (!count) {
-        removeSuperProperty(key(MixpanelProperty::TrialEpisodesLeft));
+        m_tracker.removeSuperProperty(key(MixpanelProperty::TrialEpisodesLeft));
         return;
     }
     const Properties left{{key(MixpanelProperty::TrialEpisodesLeft), *count}};
-    updateSuperProperties(left);
-    updatePeople([&](MixpanelPeople& people) { people.set(left); });
+    m_tracker.updateSuperProperties(left);
+    m_tracker.updatePeople([&](MixpanelPeople& people) { people.set(left); });
 }
 
-void AnalyticsTracker::setEpisodeCreditsLeft(std::optional<int> count) {
+void AccountProperties::setEpisodeCreditsLeft(std::optional<int> count) {
     const Properties left{{key(MixpanelProperty::EpisodeCreditsLeft),
                            count ? QVariant(*count) : QVariant(text(MixpanelValue::NotSet))}};
-    updateSuperProperties(left);
-    updatePeople([&](MixpanelPeople& people) { people.set(left); });
+    m_tracker.updateSuperProperties(left);
+    m_tracker.updatePeople([&](MixpanelPeople& people) { people.set(left); });
 }
 
 } // namespace ostrel::analytics

@@ -21,24 +21,25 @@ Properties adDetails(const Properties& playback) {
 
 } // namespace
 
-void AnalyticsTracker::trackVideoAdStart(const Properties& playback) {
+void AdEvents::trackVideoAdStart(const Properties& playback) {
     const auto video = read<AnalyticsVideo>(playback, PlayerViewProperty::Video);
     const auto origin = read<PlayModeOrigin>(playback, PlayerViewProperty::PlayModeOrigin);
     if (!video || !origin)
         return logMissing("trackVideoAdStartEventForProperties");
 
     Properties sent = adDetails(playback);
-    updatePeople([](MixpanelPeople& people) {
-        incrementPeopleCounter(MixpanelProperty::TotalVideoAdStarts, people);
+    m_tracker.updatePeople([](MixpanelPeople& people) {
+        AnalyticsTracker::incrementPeopleCounter(MixpanelProperty::TotalVideoAdStarts, people);
         people.trackCharge(1);
     });
-    sent.insert(lastVideoAttributes());
-    trackMixpanelEvent(
-        wire(rawValue(VideoTrackingEvent::VideoAdStart)),
-        {video->attributes(nowSeconds()), mixpanelAttributes(*origin), orientationAttributes()}, sent);
+    sent.insert(m_tracker.lastVideoAttributes());
+    m_tracker.trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoAdStart)),
+                                 {video->attributes(m_tracker.nowSeconds()), mixpanelAttributes(*origin),
+                                  m_tracker.orientationAttributes()},
+                                 sent);
 }
 
-void AnalyticsTracker::trackVideoAdEnd(const Properties& playback) {
+void AdEvents::trackVideoAdEnd(const Properties& playback) {
     const auto video = read<AnalyticsVideo>(playback, PlayerViewProperty::Video);
     const auto currentTime = read<double>(playback, PlayerViewProperty::CurrentTime);
     const auto origin = read<PlayModeOrigin>(playback, PlayerViewProperty::PlayModeOrigin);
@@ -51,10 +52,11 @@ void AnalyticsTracker::trackVideoAdEnd(const Properties& playback) {
     sent.insert(adDetails(playback));
     if (const auto duration = read<QString>(playback, PlayerViewProperty::AdDuration))
         sent.insert(key(MixpanelProperty::DurationWatched), *duration);
-    sent.insert(lastVideoAttributes());
-    trackMixpanelEvent(
-        wire(rawValue(VideoTrackingEvent::VideoAdEnd)),
-        {video->attributes(nowSeconds()), mixpanelAttributes(*origin), orientationAttributes()}, sent);
+    sent.insert(m_tracker.lastVideoAttributes());
+    m_tracker.trackMixpanelEvent(wire(rawValue(VideoTrackingEvent::VideoAdEnd)),
+                                 {video->attributes(m_tracker.nowSeconds()), mixpanelAttributes(*origin),
+                                  m_tracker.orientationAttributes()},
+                                 sent);
 }
 
 } // namespace ostrel::analytics

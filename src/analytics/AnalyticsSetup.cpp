@@ -98,7 +98,7 @@ AnalyticsServices::AnalyticsServices(Inputs in) {
         options.token = *token;
         options.flushInterval = config.mixpanelFlushIntervalSeconds();
         options.recordsInitialDistinctId =
-            !in.defaults.boolean(AnalyticsTracker::kMParticleInitializedKey).value_or(false);
+            !in.defaults.boolean(AnalyticsIdentity::kMParticleInitializedKey).value_or(false);
         options.sessionId = m_tracker->sessionId();
         options.productName = m_tracker->productName();
         options.device = device;
@@ -120,7 +120,8 @@ AnalyticsServices::AnalyticsServices(Inputs in) {
     // comScore takes its id and is never called afterwards: there is nothing to create.
     m_tracker->setBackends(std::move(backends));
     if (mixpanel)
-        mixpanel->setReidentifySource([tracker = m_tracker.get()] { return tracker->mixpanelDistinctId(); });
+        mixpanel->setReidentifySource(
+            [tracker = m_tracker.get()] { return tracker->identity().mixpanelDistinctId(); });
     // The identify answers later, so the tracker is its delegate before the first report. A
     // profile signed in at launch is named in it, for the identity to be the profile's from the
     // start: the device's alone, then a login, would take the content lists through the guest's.

@@ -1,12 +1,12 @@
 #include "analytics/AnalyticsTracker.h"
 
-#include "foundation/Log.h"
+#include "foundation/DateUtil.h"
 #include "platform/Clock.h"
 #include "platform/UserDefaults.h"
 
 #include <QUuid>
 
-#include <cmath>
+#include <algorithm>
 
 namespace ostrel::analytics {
 
@@ -44,7 +44,7 @@ double AnalyticsTracker::nowSeconds() const {
 void AnalyticsTracker::setBackends(AnalyticsBackends backends) {
     if (backends.mParticle) {
         m_mParticle = std::move(backends.mParticle);
-        m_mParticle->setDelegate(this);
+        m_mParticle->setDelegate(&m_identity);
     }
     if (backends.mixpanel)
         m_mixpanel = std::move(backends.mixpanel);
@@ -54,7 +54,7 @@ void AnalyticsTracker::setBackends(AnalyticsBackends backends) {
         m_answers = std::move(backends.answers);
     if (backends.kochava) {
         m_kochava = std::move(backends.kochava);
-        m_kochava->setDelegate(this);
+        m_kochava->setDelegate(&m_identity);
     }
 }
 
@@ -63,11 +63,15 @@ void AnalyticsTracker::setOrientationSource(std::function<ScreenOrientationType(
 }
 
 void AnalyticsTracker::setProviderSignInSource(std::function<std::optional<bool>()> source) {
-    m_providerSignIn = std::move(source);
+    m_providerSignInSource = std::move(source);
 }
 
 void AnalyticsTracker::setUserSource(std::function<std::optional<AnalyticsUser>()> source) {
     m_user = std::move(source);
+}
+
+void AnalyticsTracker::setSplitScreenSource(std::function<bool()> source) {
+    m_splitScreen = std::move(source);
 }
 
 ScreenOrientationType AnalyticsTracker::currentOrientation() const {
@@ -76,6 +80,14 @@ ScreenOrientationType AnalyticsTracker::currentOrientation() const {
 
 Properties AnalyticsTracker::orientationAttributes() const {
     return mixpanelAttributes(currentOrientation());
+}
+
+std::optional<bool> AnalyticsTracker::currentProviderSignIn() const {
+    return m_providerSignInSource ? m_providerSignInSource() : std::nullopt;
+}
+
+std::optional<AnalyticsUser> AnalyticsTracker::user() const {
+    return m_user ? m_user() : std::nullopt;
 }
 
 // Forwarding to Mixpanel: without a backend, nothing is sent and neutral values come back.
@@ -135,20 +147,39 @@ void AnalyticsTracker::trackAuthFunnelPage(const QString& page, const std::optio
 
 void AnalyticsTracker::trackPageView(const QString& page, const Encodables& encodables,
                                      const std::optional<Properties>& properties) {
-    m_lastTrackedPageName = page;
+    m_lastSeen.pageName = page;
     if (properties) {
         const QVariant type = properties->value(key(MixpanelProperty::PageType));
-        m_lastTrackedPageType =
+        m_lastSeen.pageType =
             type.typeId() == QMetaType::QString ? std::optional(type.toString()) : std::nullopt;
     }
     if (m_mixpanel)
         m_mixpanel->trackPageView(page, encodables, properties);
 }
 
+void AnalyticsTracker::trackSplitViewAwarePageView(const QString& page, const Encodables& encodables,
+                                                   const Properties& properties) {
+    Properties sent = properties;
+    if (m_splitScreen && m_splitScreen())
+        sent.insert(key(MixpanelProperty::FeatureUseSplitView), true);
+    trackPageView(page, encodables, sent);
+}
+
 void AnalyticsTracker::trackMixpanelEvent(const QString& event, const Encodables& encodables,
                                           const std::optional<Properties>& properties) {
     if (m_mixpanel)
         m_mixpanel->trackEvent(event, encodables, properties);
+}
+
+void AnalyticsTracker::trackError(const QString& description, const Encodables& encodables,
+                                  const std::optional<Properties>& properties) {
+    advanceTotal(MixpanelProperty::TotalErrors);
+    Properties sent{{key(MixpanelProperty::ErrorDescription), description},
+                    {key(MixpanelProperty::PageName), m_lastSeen.pageName.value_or(QString())},
+                    {key(MixpanelProperty::PageType), m_lastSeen.pageType.value_or(QString())}};
+    if (properties)
+        sent.insert(*properties);
+    trackMixpanelEvent(wire(rawValue(AppEvent::Error)), encodables, sent);
 }
 
 void AnalyticsTracker::trackPushDeviceToken(const QByteArray& token) {
@@ -204,23 +235,22 @@ void AnalyticsTracker::trackOmnitureAction(const QString& name, OmnitureContextD
         m_omniture->trackAction(name, options, data);
 }
 
-std::optional<QString> AnalyticsTracker::mixpanelDistinctId() const {
-    if (m_mParticle)
-        if (auto id = m_mParticle->mParticleId())
-            return id;
-    if (m_mixpanel)
-        return m_mixpanel->analyticsId();
-    return std::nullopt;
+// Answers: found through the tracker, which holds the backend when it is switched on.
+
+void AnalyticsTracker::trackContentView(const AnalyticsContent& content, const Properties& attributes) {
+    if (content.contentName && m_answers)
+        m_answers->trackContentView(content, attributes);
 }
 
-void AnalyticsTracker::addMParticleIdChangeHandler(MParticleIdChangeHandler* handler) {
-    m_idHandlers.push_back(handler);
-    if (!m_mParticle)
-        return;
-    const auto id = m_mParticle->storedUserId();
-    const auto known = m_mParticle->storedUserIdIsKnown();
-    if (id && known)
-        handler->mParticleIdDidChange(*id, *known);
+void AnalyticsTracker::trackCustomEvent(const QString& name, const Encodables& answersEncodables,
+                                        const Properties& attributes) {
+    if (m_answers)
+        m_answers->trackCustomEvent(name, answersEncodables, attributes);
+}
+
+void AnalyticsTracker::startAttribution() {
+    if (m_kochava)
+        m_kochava->startTracking(analyticsId());
 }
 
 void AnalyticsTracker::incrementPeopleCounter(MixpanelProperty property, MixpanelPeople& people) {
@@ -244,46 +274,16 @@ QString AnalyticsTracker::currentMVPD() const {
     return mvpd.typeId() == QMetaType::QString ? mvpd.toString() : text(MixpanelValue::Unauthenticated);
 }
 
-void AnalyticsTracker::setSplitScreenSource(std::function<bool()> source) {
-    m_splitScreen = std::move(source);
-}
-
-// Answers: found through the tracker, which holds the backend when it is switched on.
-
-void AnalyticsTracker::trackContentView(const AnalyticsContent& content, const Properties& attributes) {
-    if (content.contentName && m_answers)
-        m_answers->trackContentView(content, attributes);
-}
-
-void AnalyticsTracker::trackCustomEvent(const QString& name, const Encodables& answersEncodables,
-                                        const Properties& attributes) {
-    if (m_answers)
-        m_answers->trackCustomEvent(name, answersEncodables, attributes);
-}
-
-// Session.
-
-void AnalyticsTracker::incrementLiveVideoPlayDuration(double seconds) {
-    // An infinite amount would spoil "Live Duration" for the rest of the session.
-    if (!std::isfinite(seconds))
-        return;
-    m_liveVideoDurationSeconds += seconds;
-}
-
-void AnalyticsTracker::startAttribution() {
-    if (m_kochava)
-        m_kochava->startTracking(analyticsId());
-}
-
-void AnalyticsTracker::resetSessionProperties() {
-    m_showToFavoriteCount.clear();
-    m_showToUnFavoriteCount.clear();
-    m_liveVideoDurationSeconds = 0;
-    m_totalFavoriteUnFavoriteCount = 0;
-    m_sessionClipPlayCount = 0;
-    m_sessionVideoPlayCount = 0;
-    m_sessionScheduleViewCount = 0;
-    m_sessionGoogleCastEnabled = false;
+Properties AnalyticsTracker::lastVideoAttributes() const {
+    const QString notSet = text(MixpanelValue::NotSet);
+    Properties attributes{{key(MixpanelProperty::PreviousVideo), m_lastSeen.videoId.value_or(notSet)},
+                          {key(MixpanelProperty::PreviousVideoType), m_lastSeen.videoType.value_or(notSet)}};
+    QString since = notSet;
+    if (m_lastSeen.videoFinish)
+        since = DateUtil::durationString(
+            double(std::max<qint64>(0, m_lastSeen.videoFinish->secsTo(m_clock.now()))));
+    attributes.insert(key(MixpanelProperty::TimeSinceLastVideoFinish), since);
+    return attributes;
 }
 
 } // namespace ostrel::analytics

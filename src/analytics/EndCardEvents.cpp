@@ -7,10 +7,10 @@ namespace ostrel::analytics {
 
 using namespace support;
 
-void AnalyticsTracker::trackEndCardOutcome(const std::optional<AnalyticsVideo>& video,
-                                           const std::optional<AnalyticsVideo>& nextVideo,
-                                           const std::optional<AnalyticsShow>& nextShow,
-                                           const std::optional<Properties>& properties) {
+void EndCardEvents::trackEndCardOutcome(const std::optional<AnalyticsVideo>& video,
+                                        const std::optional<AnalyticsVideo>& nextVideo,
+                                        const std::optional<AnalyticsShow>& nextShow,
+                                        const std::optional<Properties>& properties) {
     using P = MixpanelProperty;
     Properties sent = properties.value_or(Properties{});
     sent.insert(key(P::PageName), text(MixpanelValue::EndCard));
@@ -51,9 +51,11 @@ void AnalyticsTracker::trackEndCardOutcome(const std::optional<AnalyticsVideo>& 
             sent.insert(key(destination[i]), value);
         }
     }
-    updatePeople(
-        [](MixpanelPeople& people) { incrementPeopleCounter(MixpanelProperty::TotalEndCardViews, people); });
-    trackMixpanelEvent(text(MixpanelValue::EndCardOutcome), {orientationAttributes()}, sent);
+    m_tracker.updatePeople([](MixpanelPeople& people) {
+        AnalyticsTracker::incrementPeopleCounter(MixpanelProperty::TotalEndCardViews, people);
+    });
+    m_tracker.trackMixpanelEvent(text(MixpanelValue::EndCardOutcome), {m_tracker.orientationAttributes()},
+                                 sent);
 }
 
 } // namespace ostrel::analytics

@@ -1,13 +1,17 @@
 #pragma once
 
 // What the playback, live, ad and error events share in reading the player's dictionary.
-// Private to the tracker's sources.
+// Private to the tracker's collaborators.
 
 #include "analytics/Backends.h"
 #include "analytics/PlaybackVocabulary.h"
 
 #include <optional>
 #include <string>
+
+namespace ostrel::analytics {
+class AnalyticsTracker;
+}
 
 namespace ostrel::analytics::support {
 
@@ -33,5 +37,8 @@ QString text(const std::string& value);
 /// The text, or "Not Set" when absent.
 QString orNotSet(const std::optional<std::string>& value);
 QString orNotSet(const std::optional<QString>& value);
+
+/// Counts a play that went to AirPlay or a cast receiver, as a super property and on the profile.
+void countStreamingPlays(AnalyticsTracker& tracker, const StreamingStatus& status);
 
 } // namespace ostrel::analytics::support

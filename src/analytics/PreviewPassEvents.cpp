@@ -20,85 +20,97 @@ Properties funnelPage(const QString& show, const QString& season) {
             {key(MixpanelProperty::Season), season}};
 }
 
-} // namespace
-
-void AnalyticsTracker::trackTrialFork(bool contentDriven, const QString& dma,
-                                      const std::optional<QString>& show,
-                                      const std::optional<QString>& season) {
-    const QString state = text(contentDriven ? OV::TrialForkContent : OV::TrialForkSettings);
-    trackOmnitureState(
-        state, OmnitureContextData::time,
-        contextData({{OP::Title, state}, {OP::DMA, dma}, {OP::ContentHub, text(OV::TrialFork)}}));
-    trackAuthFunnelPage(
-        text(contentDriven ? MixpanelValue::TrialForkContent : MixpanelValue::TrialForkGeneric), show, season,
-        {orientationAttributes()});
+/// A page of the funnel, with the show and season it was opened for.
+void trackFunnelPage(AnalyticsTracker& tracker, MixpanelValue page, const QString& show,
+                     const QString& season) {
+    tracker.trackSplitViewAwarePageView(text(page), {tracker.orientationAttributes()},
+                                        funnelPage(show, season));
 }
 
-void AnalyticsTracker::trackTrialStart(const QString& dma) {
+/// An Adobe state of the funnel, named by its title, at the local station's market.
+void trackTrialState(AnalyticsTracker& tracker, OmnitureValue state, const QString& dma) {
+    const QString name = text(state);
+    tracker.trackOmnitureState(name, kTimeAndTrial, contextData({{OP::Title, name}, {OP::DMA, dma}}));
+}
+
+} // namespace
+
+void PreviewPassEvents::trackTrialFork(bool contentDriven, const QString& dma,
+                                       const std::optional<QString>& show,
+                                       const std::optional<QString>& season) {
+    const QString state = text(contentDriven ? OV::TrialForkContent : OV::TrialForkSettings);
+    m_tracker.trackOmnitureState(
+        state, OmnitureContextData::time,
+        contextData({{OP::Title, state}, {OP::DMA, dma}, {OP::ContentHub, text(OV::TrialFork)}}));
+    m_tracker.trackAuthFunnelPage(
+        text(contentDriven ? MixpanelValue::TrialForkContent : MixpanelValue::TrialForkGeneric), show, season,
+        {m_tracker.orientationAttributes()});
+}
+
+void PreviewPassEvents::trackTrialStart(const QString& dma) {
     const QString name = text(OV::TrialStart);
-    trackOmnitureAction(
+    m_tracker.trackOmnitureAction(
         name, kTimeAndTrial,
         contextData({{OP::Title, name}, {OP::ContentHub, text(OV::TrialFork)}, {OP::DMA, dma}}));
 }
 
-void AnalyticsTracker::trackTrialEmailSignUp(const std::optional<QString>& show,
-                                             const std::optional<QString>& season) {
-    trackSplitViewAwarePageView(text(MixpanelValue::TrialForkSignUp), {orientationAttributes()},
-                                funnelPage(orNotSet(show), orNotSet(season)));
+void PreviewPassEvents::trackTrialEmailSignUp(const std::optional<QString>& show,
+                                              const std::optional<QString>& season) {
+    trackFunnelPage(m_tracker, MixpanelValue::TrialForkSignUp, orNotSet(show), orNotSet(season));
 }
 
-void AnalyticsTracker::trackTrialSignUp(const QString& dma) {
-    const QString name = text(OV::SignUpEmail);
-    trackOmnitureState(name, kTimeAndTrial, contextData({{OP::Title, name}, {OP::DMA, dma}}));
+void PreviewPassEvents::trackTrialSignUp(const QString& dma) {
+    trackTrialState(m_tracker, OV::SignUpEmail, dma);
 }
 
-void AnalyticsTracker::trackTrialTermsAccepted(const QString& email) {
-    updatePeople([&](MixpanelPeople& people) {
+void PreviewPassEvents::trackTrialTermsAccepted(const QString& email) {
+    m_tracker.updatePeople([&](MixpanelPeople& people) {
         people.set({{key(MixpanelProperty::Email), email}});
         people.set({{key(MixpanelProperty::EmailActivated), false}});
-        people.set({{key(MixpanelProperty::VPPAOptInDate), m_clock.now()}});
-        people.set({{key(MixpanelProperty::VPPAOptInProduct), m_productName}});
+        people.set({{key(MixpanelProperty::VPPAOptInDate), m_tracker.clock().now()}});
+        people.set({{key(MixpanelProperty::VPPAOptInProduct), m_tracker.productName()}});
         people.set({{key(MixpanelProperty::VPPAOptInPlatform), text(MixpanelValue::IOS)}});
         people.set({{key(MixpanelProperty::VPPAOptIn), true}});
     });
 }
 
-void AnalyticsTracker::trackTrialSubmitActivationEmail(const QString& dma, bool resubmission) {
+void PreviewPassEvents::trackTrialSubmitActivationEmail(const QString& dma, bool resubmission) {
     const QString name = text(resubmission ? OV::SubmitActivationResubmission : OV::SubmitActivation);
-    trackOmnitureAction(name, kTimeAndTrial,
-                        contextData({{OP::Title, name}, {OP::DMA, dma}, {OP::PassNetwork, m_networkName}}));
+    m_tracker.trackOmnitureAction(
+        name, kTimeAndTrial,
+        contextData({{OP::Title, name}, {OP::DMA, dma}, {OP::PassNetwork, m_tracker.networkName()}}));
 }
 
-void AnalyticsTracker::trackTrialConfirmation(const std::optional<QString>& show,
-                                              const std::optional<QString>& season) {
-    trackSplitViewAwarePageView(text(MixpanelValue::TrialForkConfirmation), {orientationAttributes()},
-                                funnelPage(orNotSet(show), orNotSet(season)));
+void PreviewPassEvents::trackTrialConfirmation(const std::optional<QString>& show,
+                                               const std::optional<QString>& season) {
+    trackFunnelPage(m_tracker, MixpanelValue::TrialForkConfirmation, orNotSet(show), orNotSet(season));
 }
 
-void AnalyticsTracker::trackTrialSignUpConfirmation(const QString& dma) {
-    const QString name = text(OV::SignUpConfirmation);
-    trackOmnitureState(name, kTimeAndTrial, contextData({{OP::Title, name}, {OP::DMA, dma}}));
+void PreviewPassEvents::trackTrialSignUpConfirmation(const QString& dma) {
+    trackTrialState(m_tracker, OV::SignUpConfirmation, dma);
 }
 
-void AnalyticsTracker::trackTrialLogIn() {
-    updatePeople([](MixpanelPeople& people) { people.set({{key(MixpanelProperty::EmailActivated), true}}); });
+void PreviewPassEvents::trackTrialLogIn() {
+    m_tracker.updatePeople([](MixpanelPeople& people) {
+        people.set({{key(MixpanelProperty::EmailActivated), true}});
+    });
 }
 
-void AnalyticsTracker::trackTrialWelcome(bool contentDriven, const QString& dma,
-                                         const std::optional<AnalyticsVideo>& video) {
-    trackSplitViewAwarePageView(text(MixpanelValue::TrialForkWelcome), {orientationAttributes()},
-                                funnelPage(orNotSet(video ? video->showTitle : std::nullopt),
-                                           orNotSet(video ? video->seasonNumber : std::nullopt)));
-    const QString name = text(contentDriven ? OV::WelcomeContent : OV::WelcomeGeneric);
-    trackOmnitureState(name, kTimeAndTrial, contextData({{OP::Title, name}, {OP::DMA, dma}}));
+void PreviewPassEvents::trackTrialWelcome(bool contentDriven, const QString& dma,
+                                          const std::optional<AnalyticsVideo>& video) {
+    trackFunnelPage(m_tracker, MixpanelValue::TrialForkWelcome,
+                    orNotSet(video ? video->showTitle : std::nullopt),
+                    orNotSet(video ? video->seasonNumber : std::nullopt));
+    trackTrialState(m_tracker, contentDriven ? OV::WelcomeContent : OV::WelcomeGeneric, dma);
 }
 
-void AnalyticsTracker::trackCreditConfirmation(const std::optional<AnalyticsVideo>& video) {
+void PreviewPassEvents::trackCreditConfirmation(const std::optional<AnalyticsVideo>& video) {
     Properties page = funnelPage(orNotSet(video ? video->showTitle : std::nullopt),
                                  orNotSet(video ? video->seasonNumber : std::nullopt));
     page.insert(key(MixpanelProperty::MVPD), text(MixpanelValue::Unauthenticated));
     page.insert(key(MixpanelProperty::OstrelProfile), text(MixpanelValue::Free));
-    trackSplitViewAwarePageView(text(MixpanelValue::CreditConfirmation), {orientationAttributes()}, page);
+    m_tracker.trackSplitViewAwarePageView(text(MixpanelValue::CreditConfirmation),
+                                          {m_tracker.orientationAttributes()}, page);
 }
 
 } // namespace ostrel::analytics

@@ -28,8 +28,8 @@ QString signIn(SignInType type) {
 
 } // namespace
 
-Properties AnalyticsTracker::referralProperties(Properties properties, const std::optional<QString>& show,
-                                                Season season, AuthType authType) {
+Properties ProfileEvents::referralProperties(Properties properties, const std::optional<QString>& show,
+                                             Season season, AuthType authType) {
     properties.insert(key(P::Show), orNotSet(show));
     properties.insert(key(P::Season), seasonValue(season));
     properties.insert(key(P::AuthType),
@@ -48,176 +48,179 @@ Encodables pageEncodables(Properties orientation, std::optional<Referrer> referr
 
 } // namespace
 
-void AnalyticsTracker::trackSignInPage(const std::optional<QString>& show, Season season, AuthType authType,
-                                       std::optional<Referrer> referrer) {
-    trackSplitViewAwarePageView(
-        text(V::SignIn), pageEncodables(orientationAttributes(), referrer),
-        referralProperties({{key(P::PageType), text(V::SignIn)}, {key(P::MVPD), currentMVPD()}}, show, season,
-                           authType));
-}
-
-void AnalyticsTracker::trackRegistrationPage(const std::optional<QString>& show, Season season,
-                                             AuthType authType, std::optional<Referrer> referrer) {
-    trackSplitViewAwarePageView(
-        text(V::OpenIDMRegistration), pageEncodables(orientationAttributes(), referrer),
-        referralProperties({{key(P::PageType), text(V::OpenIDMRegistration)}, {key(P::MVPD), currentMVPD()}},
+void ProfileEvents::trackSignInPage(const std::optional<QString>& show, Season season, AuthType authType,
+                                    std::optional<Referrer> referrer) {
+    m_tracker.trackSplitViewAwarePageView(
+        text(V::SignIn), pageEncodables(m_tracker.orientationAttributes(), referrer),
+        referralProperties({{key(P::PageType), text(V::SignIn)}, {key(P::MVPD), m_tracker.currentMVPD()}},
                            show, season, authType));
 }
 
-void AnalyticsTracker::trackAcceptTermsPage(const std::optional<QString>& show, Season season,
-                                            AuthType authType) {
-    trackSplitViewAwarePageView(text(V::AcceptTerms), {orientationAttributes()},
-                                referralProperties({{key(P::PageName), text(V::AcceptTerms)},
-                                                    {key(P::PageType), text(V::SignIn)},
-                                                    {key(P::OstrelSignInType), text(V::FacebookRegistration)},
-                                                    {key(P::MVPD), currentMVPD()},
-                                                    {key(P::OstrelProfile), text(V::Unauthenticated)}},
-                                                   show, season, authType));
+void ProfileEvents::trackRegistrationPage(const std::optional<QString>& show, Season season,
+                                          AuthType authType, std::optional<Referrer> referrer) {
+    m_tracker.trackSplitViewAwarePageView(
+        text(V::OpenIDMRegistration), pageEncodables(m_tracker.orientationAttributes(), referrer),
+        referralProperties(
+            {{key(P::PageType), text(V::OpenIDMRegistration)}, {key(P::MVPD), m_tracker.currentMVPD()}}, show,
+            season, authType));
 }
 
-void AnalyticsTracker::trackFavoritesMarketingPage(const std::optional<QString>& show, Season season,
-                                                   AuthType authType, std::optional<Referrer> referrer) {
-    trackSplitViewAwarePageView(text(V::AuthFunnel), pageEncodables(orientationAttributes(), referrer),
-                                referralProperties({{key(P::PageName), text(V::FavoritesMarketing)},
-                                                    {key(P::PageType), text(V::AuthFunnel)}},
-                                                   show, season, authType));
+void ProfileEvents::trackAcceptTermsPage(const std::optional<QString>& show, Season season,
+                                         AuthType authType) {
+    m_tracker.trackSplitViewAwarePageView(
+        text(V::AcceptTerms), {m_tracker.orientationAttributes()},
+        referralProperties({{key(P::PageName), text(V::AcceptTerms)},
+                            {key(P::PageType), text(V::SignIn)},
+                            {key(P::OstrelSignInType), text(V::FacebookRegistration)},
+                            {key(P::MVPD), m_tracker.currentMVPD()},
+                            {key(P::OstrelProfile), text(V::Unauthenticated)}},
+                           show, season, authType));
 }
 
-void AnalyticsTracker::trackLoginBridgePage(const QString& page, const std::optional<QString>& show,
-                                            Season season, std::optional<Referrer> referrer) {
-    trackSplitViewAwarePageView(page, pageEncodables(orientationAttributes(), referrer),
-                                {{key(P::PageType), text(V::AuthFunnel)},
-                                 {key(P::Show), orNotSet(show)},
-                                 {key(P::Season), seasonValue(season)},
-                                 {key(P::MVPD), currentMVPD()}});
+void ProfileEvents::trackFavoritesMarketingPage(const std::optional<QString>& show, Season season,
+                                                AuthType authType, std::optional<Referrer> referrer) {
+    m_tracker.trackSplitViewAwarePageView(text(V::AuthFunnel),
+                                          pageEncodables(m_tracker.orientationAttributes(), referrer),
+                                          referralProperties({{key(P::PageName), text(V::FavoritesMarketing)},
+                                                              {key(P::PageType), text(V::AuthFunnel)}},
+                                                             show, season, authType));
 }
 
-void AnalyticsTracker::trackLoginBridgeNavOption(const QString& page, const std::optional<QString>& show,
-                                                 Season season, const QString& navOption) {
-    trackMixpanelEvent(text(V::ClickAction), {},
-                       Properties{{key(P::PageName), page},
-                                  {key(P::PageType), text(V::AuthFunnel)},
-                                  {key(P::ClickActionType), text(V::Navigation)},
-                                  {key(P::Show), orNotSet(show)},
-                                  {key(P::Season), seasonValue(season)},
-                                  {key(P::MVPD), currentMVPD()},
-                                  {key(P::NavOption), navOption}});
+void ProfileEvents::trackLoginBridgePage(const QString& page, const std::optional<QString>& show,
+                                         Season season, std::optional<Referrer> referrer) {
+    m_tracker.trackSplitViewAwarePageView(page, pageEncodables(m_tracker.orientationAttributes(), referrer),
+                                          {{key(P::PageType), text(V::AuthFunnel)},
+                                           {key(P::Show), orNotSet(show)},
+                                           {key(P::Season), seasonValue(season)},
+                                           {key(P::MVPD), m_tracker.currentMVPD()}});
 }
 
-void AnalyticsTracker::trackMarketingLandingPageLoad() {
-    trackPageView(text(V::MarketingLanding), {orientationAttributes()},
-                  Properties{{key(P::Show), text(V::NotSet)},
-                             {key(P::Season), text(V::NotSet)},
-                             {key(P::PageType), text(V::AuthFunnel)},
-                             {key(P::Referrer), text(V::Settings)},
-                             {key(P::AuthType), text(V::Settings)}});
+void ProfileEvents::trackLoginBridgeNavOption(const QString& page, const std::optional<QString>& show,
+                                              Season season, const QString& navOption) {
+    m_tracker.trackMixpanelEvent(text(V::ClickAction), {},
+                                 Properties{{key(P::PageName), page},
+                                            {key(P::PageType), text(V::AuthFunnel)},
+                                            {key(P::ClickActionType), text(V::Navigation)},
+                                            {key(P::Show), orNotSet(show)},
+                                            {key(P::Season), seasonValue(season)},
+                                            {key(P::MVPD), m_tracker.currentMVPD()},
+                                            {key(P::NavOption), navOption}});
 }
 
-void AnalyticsTracker::trackOstrelAuthenticationSuccess(const AnalyticsUser& user,
-                                                        const std::optional<QString>& show, Season season,
-                                                        AuthType authType) {
-    updateSuperProperties(advancedSuperCounter(P::TotalOstrelAuthenticationSuccess,
-                                               {{key(P::OstrelSignInType), signIn(user.signInType)}}));
-    updatePeople([&](MixpanelPeople& people) {
-        incrementPeopleCounter(P::TotalOstrelAuthenticationSuccess, people);
+void ProfileEvents::trackMarketingLandingPageLoad() {
+    m_tracker.trackPageView(text(V::MarketingLanding), {m_tracker.orientationAttributes()},
+                            Properties{{key(P::Show), text(V::NotSet)},
+                                       {key(P::Season), text(V::NotSet)},
+                                       {key(P::PageType), text(V::AuthFunnel)},
+                                       {key(P::Referrer), text(V::Settings)},
+                                       {key(P::AuthType), text(V::Settings)}});
+}
+
+void ProfileEvents::trackOstrelAuthenticationSuccess(const AnalyticsUser& user,
+                                                     const std::optional<QString>& show, Season season,
+                                                     AuthType authType) {
+    m_tracker.updateSuperProperties(m_tracker.advancedSuperCounter(
+        P::TotalOstrelAuthenticationSuccess, {{key(P::OstrelSignInType), signIn(user.signInType)}}));
+    m_tracker.updatePeople([&](MixpanelPeople& people) {
+        AnalyticsTracker::incrementPeopleCounter(P::TotalOstrelAuthenticationSuccess, people);
         people.set({{key(P::OstrelSignInType), signIn(user.signInType)}});
     });
-    trackMixpanelEvent(
-        text(V::OpenIDMAuthSuccess), {orientationAttributes()},
+    m_tracker.trackMixpanelEvent(
+        text(V::OpenIDMAuthSuccess), {m_tracker.orientationAttributes()},
         referralProperties({{key(P::PageName), text(V::SignIn)}, {key(P::PageType), text(V::SignIn)}}, show,
                            season, authType));
 }
 
-void AnalyticsTracker::trackRegistrationSuccess(const AnalyticsUser& user, const std::optional<QString>& show,
-                                                Season season, AuthType authType) {
-    const Properties registration{{key(P::OstrelRegistrationDate), m_clock.now()},
+void ProfileEvents::trackRegistrationSuccess(const AnalyticsUser& user, const std::optional<QString>& show,
+                                             Season season, AuthType authType) {
+    const Properties registration{{key(P::OstrelRegistrationDate), m_tracker.clock().now()},
                                   {key(P::OstrelSignInType), signIn(user.signInType)}};
-    updateSuperProperties(registration);
-    updatePeople([&](MixpanelPeople& people) { people.set(registration); });
-    trackMixpanelEvent(text(V::OpenIDMRegistrationSuccess), {orientationAttributes()},
-                       referralProperties({{key(P::PageName), text(V::OpenIDMRegistrationSuccess)},
-                                           {key(P::PageType), text(V::OpenIDMRegistration)}},
-                                          show, season, authType));
+    m_tracker.updateSuperProperties(registration);
+    m_tracker.updatePeople([&](MixpanelPeople& people) { people.set(registration); });
+    m_tracker.trackMixpanelEvent(text(V::OpenIDMRegistrationSuccess), {m_tracker.orientationAttributes()},
+                                 referralProperties({{key(P::PageName), text(V::OpenIDMRegistrationSuccess)},
+                                                     {key(P::PageType), text(V::OpenIDMRegistration)}},
+                                                    show, season, authType));
 }
 
-void AnalyticsTracker::trackOstrelAuthenticationFailure(MixpanelValue failure,
-                                                        const std::optional<QString>& show, Season season,
-                                                        AuthType authType, SignInType signInType) {
+void ProfileEvents::trackOstrelAuthenticationFailure(MixpanelValue failure,
+                                                     const std::optional<QString>& show, Season season,
+                                                     AuthType authType, SignInType signInType) {
     const Properties sent = referralProperties({{key(P::PageName), text(V::SignIn)},
                                                 {key(P::PageType), text(V::SignIn)},
                                                 {key(P::FailureType), text(failure)},
                                                 {key(P::OstrelSignInType), signIn(signInType)}},
                                                show, season, authType);
-    advanceTotal(P::TotalOstrelAuthenticationFailure);
-    trackMixpanelEvent(text(V::OpenIDMAuthFailure), {orientationAttributes()}, sent);
+    m_tracker.advanceTotal(P::TotalOstrelAuthenticationFailure);
+    m_tracker.trackMixpanelEvent(text(V::OpenIDMAuthFailure), {m_tracker.orientationAttributes()}, sent);
 }
 
-void AnalyticsTracker::trackOstrelSignOut(SignInType signInType, bool isExpiredSession) {
+void ProfileEvents::trackOstrelSignOut(SignInType signInType, bool isExpiredSession) {
     Properties sent{{key(P::Show), text(V::NotSet)},          {key(P::Season), text(V::NotSet)},
                     {key(P::AuthType), text(V::OstrelLogin)}, {key(P::PageName), text(V::SignOut)},
                     {key(P::PageType), text(V::Settings)},    {key(P::OstrelSignInType), signIn(signInType)}};
     if (isExpiredSession)
         sent.insert(key(P::OstrelSignOutType), text(V::ExpiredSession));
-    trackMixpanelEvent(key(P::OstrelSignOut), {}, sent);
+    m_tracker.trackMixpanelEvent(key(P::OstrelSignOut), {}, sent);
 }
 
-void AnalyticsTracker::trackIDMSignInTimeout(SignInType signInType) {
+void ProfileEvents::trackIDMSignInTimeout(SignInType signInType) {
     if (signInType != SignInType::email && signInType != SignInType::facebook) {
         LOG_ERROR("Invalid OstrelMixpanelValue sent to trackIDMSignInTimeout.  Must only be "
                   ".EmailRegistration or .FacebookRegistration");
         return;
     }
-    trackError(text(V::OpenIDMSignInTimeoutError), {orientationAttributes()},
-               Properties{{key(P::PageName), text(V::SignIn)},
-                          {key(P::PageType), text(V::SignIn)},
-                          {key(P::OstrelSignInType), signIn(signInType)},
-                          {key(P::ErrorType), text(V::SignIn)},
-                          {key(P::ErrorDescription), text(V::OpenIDMSignInTimeoutError)}});
+    m_tracker.trackError(text(V::OpenIDMSignInTimeoutError), {m_tracker.orientationAttributes()},
+                         Properties{{key(P::PageName), text(V::SignIn)},
+                                    {key(P::PageType), text(V::SignIn)},
+                                    {key(P::OstrelSignInType), signIn(signInType)},
+                                    {key(P::ErrorType), text(V::SignIn)},
+                                    {key(P::ErrorDescription), text(V::OpenIDMSignInTimeoutError)}});
 }
 
-void AnalyticsTracker::trackOpenIDMFormError(MixpanelValue error, MixpanelValue page,
-                                             const std::optional<QString>& email) {
-    trackError(text(error), {orientationAttributes()},
-               Properties{{key(P::PageName), text(page)},
-                          {key(P::PageType), text(page)},
-                          {key(P::ErrorType), text(page)},
-                          {key(P::OstrelSignInType), text(V::EmailRegistration)},
-                          {key(P::Email), orNotSet(email)}});
+void ProfileEvents::trackOpenIDMFormError(MixpanelValue error, MixpanelValue page,
+                                          const std::optional<QString>& email) {
+    m_tracker.trackError(text(error), {m_tracker.orientationAttributes()},
+                         Properties{{key(P::PageName), text(page)},
+                                    {key(P::PageType), text(page)},
+                                    {key(P::ErrorType), text(page)},
+                                    {key(P::OstrelSignInType), text(V::EmailRegistration)},
+                                    {key(P::Email), orNotSet(email)}});
 }
 
-void AnalyticsTracker::trackIDMError(const QString& description, std::optional<int> errorCode,
-                                     SignInType signInType, const std::optional<QString>& email,
-                                     const std::optional<Properties>& properties) {
+void ProfileEvents::trackIDMError(const QString& description, std::optional<int> errorCode,
+                                  SignInType signInType, const std::optional<QString>& email,
+                                  const std::optional<Properties>& properties) {
     Properties sent{{key(P::Email), orNotSet(email)},
                     {key(P::OstrelSignInType), signIn(signInType)},
                     {key(P::ErrorCode), codeValue(errorCode)}};
     if (properties)
         sent.insert(*properties);
-    trackError(description, {orientationAttributes()}, sent);
+    m_tracker.trackError(description, {m_tracker.orientationAttributes()}, sent);
 }
 
-void AnalyticsTracker::trackSignInError(const QString& description, std::optional<int> errorCode,
-                                        SignInType signInType, const std::optional<QString>& email) {
+void ProfileEvents::trackSignInError(const QString& description, std::optional<int> errorCode,
+                                     SignInType signInType, const std::optional<QString>& email) {
     const QString page = text(V::SignIn);
     trackIDMError(description, errorCode, signInType, email,
                   Properties{{key(P::PageName), page}, {key(P::PageType), page}, {key(P::ErrorType), page}});
 }
 
-void AnalyticsTracker::trackRegistrationError(const QString& description, std::optional<int> errorCode,
-                                              SignInType signInType, const std::optional<QString>& email) {
+void ProfileEvents::trackRegistrationError(const QString& description, std::optional<int> errorCode,
+                                           SignInType signInType, const std::optional<QString>& email) {
     const QString page = text(V::OpenIDMRegistration);
     trackIDMError(description, errorCode, signInType, email,
                   Properties{{key(P::PageName), page}, {key(P::PageType), page}, {key(P::ErrorType), page}});
 }
 
-void AnalyticsTracker::trackFacebookRegistrationFailure(const QString& description,
-                                                        std::optional<int> errorCode) {
-    trackError(description, {orientationAttributes()},
-               Properties{{key(P::PageName), text(V::FacebookRegistrationPageName)},
-                          {key(P::PageType), text(V::OpenIDMRegistration)},
-                          {key(P::OstrelSignInType), text(V::FacebookRegistration)},
-                          {key(P::ErrorType), text(V::OpenIDMRegistration)},
-                          {key(P::ErrorCode), codeValue(errorCode)}});
+void ProfileEvents::trackFacebookRegistrationFailure(const QString& description,
+                                                     std::optional<int> errorCode) {
+    m_tracker.trackError(description, {m_tracker.orientationAttributes()},
+                         Properties{{key(P::PageName), text(V::FacebookRegistrationPageName)},
+                                    {key(P::PageType), text(V::OpenIDMRegistration)},
+                                    {key(P::OstrelSignInType), text(V::FacebookRegistration)},
+                                    {key(P::ErrorType), text(V::OpenIDMRegistration)},
+                                    {key(P::ErrorCode), codeValue(errorCode)}});
 }
 
 } // namespace ostrel::analytics

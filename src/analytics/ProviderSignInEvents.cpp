@@ -19,15 +19,15 @@ QString action(MVPDTrackingEvent event) {
 
 } // namespace
 
-void AnalyticsTracker::setAuthContext(std::optional<QString> show, std::optional<QString> season,
-                                      std::optional<AuthenticationType> type) {
+void ProviderSignInEvents::setAuthContext(std::optional<QString> show, std::optional<QString> season,
+                                          std::optional<AuthenticationType> type) {
     m_authShow = std::move(show);
     m_authSeason = std::move(season);
     m_authType = type ? std::optional(QString::fromStdString(rawValue(*type))) : std::nullopt;
 }
 
-void AnalyticsTracker::trackAuthenticateSuccess(const QString& mvpd, const QString& passGUID,
-                                                bool signedInFromSSO) {
+void ProviderSignInEvents::trackAuthenticateSuccess(const QString& mvpd, const QString& passGUID,
+                                                    bool signedInFromSSO) {
     Properties data = contextData(
         {{OP::PassMVPD, mvpd}, {OP::PassAuthen, text(OV::Authenticated)}, {OP::PassGUID, passGUID}});
     if (signedInFromSSO) {
@@ -36,124 +36,132 @@ void AnalyticsTracker::trackAuthenticateSuccess(const QString& mvpd, const QStri
     } else {
         data.insert(key(OP::PassAuthenSuccess), text(OV::True));
     }
-    trackOmnitureAction(action(MVPDTrackingEvent::PassAuthenticateSuccess), kTimeAndPass, data);
+    m_tracker.trackOmnitureAction(action(MVPDTrackingEvent::PassAuthenticateSuccess), kTimeAndPass, data);
 
     const QString tokenType =
         text(signedInFromSSO ? MixpanelValue::AppleSSO : MixpanelValue::TokenTypeNonSSO);
-    updateSuperProperties({{key(MixpanelProperty::FeatureUseSSO), signedInFromSSO},
-                           {key(MixpanelProperty::TokenType), tokenType},
-                           {key(MixpanelProperty::Authenticated), true}});
-    updatePeople([&](MixpanelPeople& people) {
-        incrementPeopleCounter(MixpanelProperty::TotalAuthenticationSuccess, people);
+    m_tracker.updateSuperProperties({{key(MixpanelProperty::FeatureUseSSO), signedInFromSSO},
+                                     {key(MixpanelProperty::TokenType), tokenType},
+                                     {key(MixpanelProperty::Authenticated), true}});
+    m_tracker.updatePeople([&](MixpanelPeople& people) {
+        AnalyticsTracker::incrementPeopleCounter(MixpanelProperty::TotalAuthenticationSuccess, people);
         people.set({{key(MixpanelProperty::MVPD), mvpd}});
         people.set({{key(MixpanelProperty::TokenType), tokenType}});
         people.set({{key(MixpanelProperty::Authenticated), true}});
     });
-    trackMixpanelEvent(action(MVPDTrackingEvent::AuthenticationSuccess), {},
-                       Properties{{key(MixpanelProperty::Show), orNotSet(m_authShow)},
-                                  {key(MixpanelProperty::Season), orNotSet(m_authSeason)},
-                                  {key(MixpanelProperty::AuthType), orNotSet(m_authType)},
-                                  {key(MixpanelProperty::PasswordManager), m_usedPasswordManager}});
+    m_tracker.trackMixpanelEvent(action(MVPDTrackingEvent::AuthenticationSuccess), {},
+                                 Properties{{key(MixpanelProperty::Show), orNotSet(m_authShow)},
+                                            {key(MixpanelProperty::Season), orNotSet(m_authSeason)},
+                                            {key(MixpanelProperty::AuthType), orNotSet(m_authType)},
+                                            {key(MixpanelProperty::PasswordManager), m_usedPasswordManager}});
 }
 
-void AnalyticsTracker::trackAuthenticateFail(const QString& mvpd) {
-    trackOmnitureAction(action(MVPDTrackingEvent::PassAuthenticateFail), OmnitureContextData::adobePass,
-                        contextData({{OP::PassAuthenFail, text(OV::True)},
-                                     {OP::PassMVPD, mvpd},
-                                     {OP::PassAuthen, text(OV::NotAuthenticated)}}));
+void ProviderSignInEvents::trackAuthenticateFail(const QString& mvpd) {
+    m_tracker.trackOmnitureAction(action(MVPDTrackingEvent::PassAuthenticateFail),
+                                  OmnitureContextData::adobePass,
+                                  contextData({{OP::PassAuthenFail, text(OV::True)},
+                                               {OP::PassMVPD, mvpd},
+                                               {OP::PassAuthen, text(OV::NotAuthenticated)}}));
 }
 
-void AnalyticsTracker::trackAuthorizeSuccess(const QString& mvpd, const QString& passGUID) {
-    trackOmnitureAction(action(MVPDTrackingEvent::PassAuthorizeSuccess), OmnitureContextData::adobePass,
-                        contextData({{OP::PassAuthorizeSuccess, text(OV::True)},
-                                     {OP::PassMVPD, mvpd},
-                                     {OP::PassAuthorize, text(OV::Authorized)},
-                                     {OP::PassGUID, passGUID}}));
+void ProviderSignInEvents::trackAuthorizeSuccess(const QString& mvpd, const QString& passGUID) {
+    m_tracker.trackOmnitureAction(action(MVPDTrackingEvent::PassAuthorizeSuccess),
+                                  OmnitureContextData::adobePass,
+                                  contextData({{OP::PassAuthorizeSuccess, text(OV::True)},
+                                               {OP::PassMVPD, mvpd},
+                                               {OP::PassAuthorize, text(OV::Authorized)},
+                                               {OP::PassGUID, passGUID}}));
 }
 
-void AnalyticsTracker::trackAuthorizeFail(const QString& mvpd, const QString& passGUID,
-                                          const QString& errorCode) {
-    trackOmnitureAction(action(MVPDTrackingEvent::PassAuthorizeFail), OmnitureContextData::adobePass,
-                        contextData({{OP::PassAuthorizeFail, text(OV::True)},
-                                     {OP::PassMVPD, mvpd},
-                                     {OP::PassAuthorize, text(OV::NotAuthorized)},
-                                     {OP::PassGUID, passGUID},
-                                     {OP::Fail, errorCode}}));
+void ProviderSignInEvents::trackAuthorizeFail(const QString& mvpd, const QString& passGUID,
+                                              const QString& errorCode) {
+    m_tracker.trackOmnitureAction(action(MVPDTrackingEvent::PassAuthorizeFail),
+                                  OmnitureContextData::adobePass,
+                                  contextData({{OP::PassAuthorizeFail, text(OV::True)},
+                                               {OP::PassMVPD, mvpd},
+                                               {OP::PassAuthorize, text(OV::NotAuthorized)},
+                                               {OP::PassGUID, passGUID},
+                                               {OP::Fail, errorCode}}));
 }
 
-void AnalyticsTracker::trackStreamAuthSuccess(const QString& mvpd, const QString& passGUID,
-                                              const QString& dma, const QString& homeCallSign) {
-    trackOmnitureAction(action(MVPDTrackingEvent::StreamAuthSuccess), OmnitureContextData::adobePass,
-                        contextData({{OP::LocalStream, text(OV::True)},
-                                     {OP::PassMVPD, mvpd},
-                                     {OP::PassGUID, passGUID},
-                                     {OP::DMA, dma},
-                                     {OP::HomeCallSign, homeCallSign}}));
+void ProviderSignInEvents::trackStreamAuthSuccess(const QString& mvpd, const QString& passGUID,
+                                                  const QString& dma, const QString& homeCallSign) {
+    m_tracker.trackOmnitureAction(action(MVPDTrackingEvent::StreamAuthSuccess),
+                                  OmnitureContextData::adobePass,
+                                  contextData({{OP::LocalStream, text(OV::True)},
+                                               {OP::PassMVPD, mvpd},
+                                               {OP::PassGUID, passGUID},
+                                               {OP::DMA, dma},
+                                               {OP::HomeCallSign, homeCallSign}}));
 }
 
-void AnalyticsTracker::trackStreamAuthFail(const QString& mvpd, const QString& passGUID, const QString& dma,
-                                           const QString& homeCallSign, const QString& errorCode) {
-    trackOmnitureAction(action(MVPDTrackingEvent::StreamAuthFail), OmnitureContextData::adobePass,
-                        contextData({{OP::LocalStream, text(OV::False)},
-                                     {OP::PassMVPD, mvpd},
-                                     {OP::PassGUID, passGUID},
-                                     {OP::DMA, dma},
-                                     {OP::HomeCallSign, homeCallSign},
-                                     {OP::Fail, errorCode}}));
+void ProviderSignInEvents::trackStreamAuthFail(const QString& mvpd, const QString& passGUID,
+                                               const QString& dma, const QString& homeCallSign,
+                                               const QString& errorCode) {
+    m_tracker.trackOmnitureAction(action(MVPDTrackingEvent::StreamAuthFail), OmnitureContextData::adobePass,
+                                  contextData({{OP::LocalStream, text(OV::False)},
+                                               {OP::PassMVPD, mvpd},
+                                               {OP::PassGUID, passGUID},
+                                               {OP::DMA, dma},
+                                               {OP::HomeCallSign, homeCallSign},
+                                               {OP::Fail, errorCode}}));
 }
 
-void AnalyticsTracker::trackAuthStart(const QString& dma) {
+void ProviderSignInEvents::trackAuthStart(const QString& dma) {
     const QString name = text(OV::AuthStart);
-    trackOmnitureAction(name, OmnitureContextData::time | OmnitureContextData::trial,
-                        contextData({{OP::Title, name},
-                                     {OP::ContentHub, text(OV::TrialFork)},
-                                     {OP::PassNetwork, m_networkName},
-                                     {OP::DMA, dma}}));
+    m_tracker.trackOmnitureAction(name, OmnitureContextData::time | OmnitureContextData::trial,
+                                  contextData({{OP::Title, name},
+                                               {OP::ContentHub, text(OV::TrialFork)},
+                                               {OP::PassNetwork, m_tracker.networkName()},
+                                               {OP::DMA, dma}}));
 }
 
-void AnalyticsTracker::trackHowCanWeHelp(bool previousTrial, const QString& dma,
-                                         const std::optional<QString>& provider,
-                                         const std::optional<QString>& show,
-                                         const std::optional<QString>& season) {
+void ProviderSignInEvents::trackHowCanWeHelp(bool previousTrial, const QString& dma,
+                                             const std::optional<QString>& provider,
+                                             const std::optional<QString>& show,
+                                             const std::optional<QString>& season) {
     const OV state = previousTrial
                          ? (provider ? OV::ProviderKnownPreviousTrial : OV::ProviderUnknownPreviousTrial)
                          : (provider ? OV::ProviderKnownNew : OV::ProviderUnknownNew);
-    trackOmnitureState(text(state), OmnitureContextData::time | OmnitureContextData::trial,
-                       contextData({{OP::Title, text(state)},
-                                    {OP::DMA, dma},
-                                    {OP::PassMVPD, provider.value_or(text(OV::Unauthenticated))}}));
-    trackAuthFunnelPage(text(MixpanelValue::MVPDHowCanWeHelp), show, season, {orientationAttributes()});
+    m_tracker.trackOmnitureState(text(state), OmnitureContextData::time | OmnitureContextData::trial,
+                                 contextData({{OP::Title, text(state)},
+                                              {OP::DMA, dma},
+                                              {OP::PassMVPD, provider.value_or(text(OV::Unauthenticated))}}));
+    m_tracker.trackAuthFunnelPage(text(MixpanelValue::MVPDHowCanWeHelp), show, season,
+                                  {m_tracker.orientationAttributes()});
 }
 
-void AnalyticsTracker::trackSSOPage(MixpanelValue page) {
-    trackPageView(text(page), {orientationAttributes()},
-                  Properties{{key(MixpanelProperty::PageType), text(MixpanelValue::AppleSSO)},
-                             {key(MixpanelProperty::FeatureUseSSO), true}});
+void ProviderSignInEvents::trackSSOPage(MixpanelValue page) {
+    m_tracker.trackPageView(text(page), {m_tracker.orientationAttributes()},
+                            Properties{{key(MixpanelProperty::PageType), text(MixpanelValue::AppleSSO)},
+                                       {key(MixpanelProperty::FeatureUseSSO), true}});
 }
 
-void AnalyticsTracker::trackSSOPermissionPrompt() {
+void ProviderSignInEvents::trackSSOPermissionPrompt() {
     trackSSOPage(MixpanelValue::SSOInitialPermission);
 }
 
-void AnalyticsTracker::trackSSOReRequestPrompt() {
+void ProviderSignInEvents::trackSSOReRequestPrompt() {
     trackSSOPage(MixpanelValue::SSOReRequestPermission);
 }
 
-void AnalyticsTracker::trackSSOPermissionGranted() {
-    trackOmnitureAction(action(MVPDTrackingEvent::SSOPermissionGranted), kTimeAndPass,
-                        contextData({{OP::PassSource, text(OV::SSO)}, {OP::PassAllow, text(OV::True)}}));
+void ProviderSignInEvents::trackSSOPermissionGranted() {
+    m_tracker.trackOmnitureAction(
+        action(MVPDTrackingEvent::SSOPermissionGranted), kTimeAndPass,
+        contextData({{OP::PassSource, text(OV::SSO)}, {OP::PassAllow, text(OV::True)}}));
 }
 
-void AnalyticsTracker::trackSSOPermissionDenied() {
-    trackOmnitureAction(action(MVPDTrackingEvent::SSOPermissionDenied), kTimeAndPass,
-                        contextData({{OP::PassSource, text(OV::SSO)}, {OP::PassAllow, text(OV::False)}}));
+void ProviderSignInEvents::trackSSOPermissionDenied() {
+    m_tracker.trackOmnitureAction(
+        action(MVPDTrackingEvent::SSOPermissionDenied), kTimeAndPass,
+        contextData({{OP::PassSource, text(OV::SSO)}, {OP::PassAllow, text(OV::False)}}));
 }
 
-void AnalyticsTracker::trackSSOMVPDPickerPage() {
+void ProviderSignInEvents::trackSSOMVPDPickerPage() {
     trackSSOPage(MixpanelValue::SSOMVPDPicker);
     const QString page = text(MixpanelValue::SSOMVPDPicker);
-    trackOmnitureState(page, kTimeAndPass,
-                       contextData({{OP::Title, page}, {OP::PassMVPDSelector, text(OV::True)}}));
+    m_tracker.trackOmnitureState(page, kTimeAndPass,
+                                 contextData({{OP::Title, page}, {OP::PassMVPDSelector, text(OV::True)}}));
 }
 
 } // namespace ostrel::analytics

@@ -13,33 +13,34 @@ Properties searchPage() {
 
 } // namespace
 
-void AnalyticsTracker::trackSearchPageView() {
+void SearchEvents::trackSearchPageView() {
     Properties page = searchPage();
     page.insert(key(MixpanelProperty::Season), text(MixpanelValue::NotSet));
     page.insert(key(MixpanelProperty::Show), text(MixpanelValue::NotSet));
-    trackSplitViewAwarePageView(text(MixpanelValue::Search), {orientationAttributes()}, page);
+    m_tracker.trackSplitViewAwarePageView(text(MixpanelValue::Search), {m_tracker.orientationAttributes()},
+                                          page);
 }
 
-void AnalyticsTracker::trackSearchWithTerm(const std::optional<QString>& term) {
+void SearchEvents::trackSearchWithTerm(const std::optional<QString>& term) {
     const QString state = text(term ? OmnitureValue::SearchResults : OmnitureValue::Search);
     Properties data = contextData(
         {{OmnitureProperty::Title, state}, {OmnitureProperty::ContentHub, text(OmnitureValue::Search)}});
     if (term)
         data.insert(key(OmnitureProperty::SearchTerm), *term);
-    trackOmnitureState(state, OmnitureContextData::time, data);
+    m_tracker.trackOmnitureState(state, OmnitureContextData::time, data);
 }
 
-void AnalyticsTracker::trackSearchResult(const QString& term, int results) {
+void SearchEvents::trackSearchResult(const QString& term, int results) {
     Properties sent = searchPage();
     sent.insert(key(MixpanelProperty::SearchTerm), term);
     sent.insert(key(MixpanelProperty::SearchResults), results);
     sent.insert(key(MixpanelProperty::Show), text(MixpanelValue::NotAvailable));
-    trackMixpanelEvent(text(MixpanelValue::Search), {orientationAttributes()}, sent);
-    advanceTotal(MixpanelProperty::TotalSearches);
+    m_tracker.trackMixpanelEvent(text(MixpanelValue::Search), {m_tracker.orientationAttributes()}, sent);
+    m_tracker.advanceTotal(MixpanelProperty::TotalSearches);
 }
 
-void AnalyticsTracker::trackSearchSelectResult(const QString& term, int results, int pagination,
-                                               const QString& showTitle, const QString& guid, int index) {
+void SearchEvents::trackSearchSelectResult(const QString& term, int results, int pagination,
+                                           const QString& showTitle, const QString& guid, int index) {
     Properties sent = searchPage();
     sent.insert(key(MixpanelProperty::CustomShelfTitle),
                 text(results <= 0 ? MixpanelValue::SearchNoResults : MixpanelValue::SearchResults));
@@ -50,28 +51,30 @@ void AnalyticsTracker::trackSearchSelectResult(const QString& term, int results,
     sent.insert(key(MixpanelProperty::Destination), guid);
     sent.insert(key(MixpanelProperty::Pagination), pagination);
     sent.insert(key(MixpanelProperty::ContentPosition), index + 1);
-    trackMixpanelEvent(text(MixpanelValue::SearchOutcome), {orientationAttributes()}, sent);
-    advanceTotal(MixpanelProperty::TotalSearchSelectResult);
+    m_tracker.trackMixpanelEvent(text(MixpanelValue::SearchOutcome), {m_tracker.orientationAttributes()},
+                                 sent);
+    m_tracker.advanceTotal(MixpanelProperty::TotalSearchSelectResult);
 }
 
-void AnalyticsTracker::trackSearchAgain(const QString& term, int results, int pagination) {
+void SearchEvents::trackSearchAgain(const QString& term, int results, int pagination) {
     trackSearchOutcome(MixpanelValue::SearchAgain, MixpanelProperty::TotalSearchAgain, term, results,
                        pagination);
 }
 
-void AnalyticsTracker::trackSearchBrowse(const QString& term, int results, int pagination) {
+void SearchEvents::trackSearchBrowse(const QString& term, int results, int pagination) {
     trackSearchOutcome(MixpanelValue::Browse, MixpanelProperty::TotalSearchBrowse, term, results, pagination);
 }
 
-void AnalyticsTracker::trackSearchOutcome(MixpanelValue outcome, MixpanelProperty total, const QString& term,
-                                          int results, int pagination) {
+void SearchEvents::trackSearchOutcome(MixpanelValue outcome, MixpanelProperty total, const QString& term,
+                                      int results, int pagination) {
     Properties sent = searchPage();
     sent.insert(text(MixpanelValue::SearchOutcome), text(outcome));
     sent.insert(key(MixpanelProperty::SearchTerm), term);
     sent.insert(key(MixpanelProperty::SearchResults), results);
     sent.insert(key(MixpanelProperty::Pagination), pagination);
-    trackMixpanelEvent(text(MixpanelValue::SearchOutcome), {orientationAttributes()}, sent);
-    advanceTotal(total);
+    m_tracker.trackMixpanelEvent(text(MixpanelValue::SearchOutcome), {m_tracker.orientationAttributes()},
+                                 sent);
+    m_tracker.advanceTotal(total);
 }
 
 } // namespace ostrel::analytics

@@ -129,48 +129,9 @@ void VideoErrorReporter::reportPlaybackError(const AppError& error,
     encodables.push_back(mixpanelAttributes(origin));
     if (station)
         encodables.push_back(station->attributes);
-    m_tracker.trackVideoError(encodables, payload);
+    m_tracker.playback().trackVideoError(encodables, payload);
     if (!mixpanelOnly && m_reportToApp)
         m_reportToApp(error);
-}
-
-void AnalyticsTracker::trackVideoError(const Encodables& encodables,
-                                       const std::optional<Properties>& payload) {
-    const auto description =
-        payload ? read<QString>(*payload, PlayerViewProperty::ErrorDescription) : std::nullopt;
-    if (!description)
-        return logMissing("trackVideoErrorFor");
-    advanceTotal(MixpanelProperty::TotalVideoErrors);
-
-    Properties sent{{key(MixpanelProperty::ErrorType), text(MixpanelValue::VideoErrorType)},
-                    {key(MixpanelProperty::PageName), text(MixpanelValue::VideoPlayer)},
-                    {key(MixpanelProperty::PageType), text(MixpanelValue::VideoPlayer)}};
-    if (const auto resume = read<double>(*payload, PlayerViewProperty::ResumeTime)) {
-        sent.insert(key(MixpanelProperty::ResumeTime), *resume);
-        sent.insert(key(MixpanelProperty::Resume), *resume != 0.0);
-    }
-    if (const auto waited = read<double>(*payload, PlayerViewProperty::ClosedBeforeVideoPlayedDuration))
-        sent.insert(key(MixpanelProperty::Duration), *waited);
-    auto copyText = [&](const QString& from, MixpanelProperty to) {
-        const QVariant value = payload->value(from);
-        if (value.typeId() == QMetaType::QString)
-            sent.insert(key(to), value);
-    };
-    copyText(key(PlayerViewProperty::FCode), MixpanelProperty::ErrorCodeOmniture);
-    copyText(key(PlayerViewProperty::ErrorCode), MixpanelProperty::ErrorCode);
-    copyText(key(PlayerViewProperty::ErrorSubCode), MixpanelProperty::ErrorSubCode);
-    copyText(wire(rawValue(LibraryMessageProperty::ConnectedToInternet)),
-             MixpanelProperty::ErrorMessageConnected);
-    copyText(wire(rawValue(LibraryMessageProperty::ContentType)), MixpanelProperty::ErrorMessageContent);
-    copyText(wire(rawValue(LibraryMessageProperty::Context)), MixpanelProperty::ErrorMessageContext);
-    copyText(wire(rawValue(LibraryMessageProperty::CurrentSingalStrength)),
-             MixpanelProperty::ErrorMessageSignalStrength);
-    copyText(wire(rawValue(LibraryMessageProperty::MvpdID)), MixpanelProperty::ErrorMessageMVPD);
-    copyText(wire(rawValue(LibraryMessageProperty::MaxRating)), MixpanelProperty::ErrorMessageMaxRating);
-    copyText(wire(rawValue(LibraryMessageProperty::UserLocation)),
-             MixpanelProperty::ErrorMessageUserLocation);
-    copyText(wire(rawValue(LibraryMessageProperty::VideoTitle)), MixpanelProperty::ErrorMessageVideoTitle);
-    trackError(*description, encodables, sent);
 }
 
 } // namespace ostrel::analytics

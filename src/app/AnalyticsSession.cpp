@@ -57,8 +57,8 @@ AnalyticsSession::AnalyticsSession(AppContext& context, const LaunchOptions& opt
     if (authentication)
         followSignIns(*authentication);
     if (!options.link.isEmpty()) {
-        tracker.setOpenType(QStringLiteral("Custom Schema Deep-Link"));
-        tracker.trackDeeplinkComponents(QUrl(options.link));
+        tracker.session().setOpenType(QStringLiteral("Custom Schema Deep-Link"));
+        tracker.session().trackDeeplinkComponents(QUrl(options.link));
     }
     connect(&foreground, &ForegroundWatcher::enteredForeground, this, &AnalyticsSession::begin);
     connect(&foreground, &ForegroundWatcher::enteredBackground, this, [this] {
@@ -111,13 +111,13 @@ void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
         m_providerSignedIn = signedIn;
         const auto mvpd = authentication.mvpd();
         if (!signedIn || !mvpd) {
-            tracker.setMVPD(std::nullopt);
+            tracker.account().setMVPD(std::nullopt);
             return;
         }
         const QString id = QString::fromStdString(mvpd->ID.value_or(std::string()));
-        tracker.setMVPD(id);
-        tracker.trackAuthenticateSuccess(id, QString::fromStdString(mvpd->userID.value_or(std::string())),
-                                         mvpd->isTokenFromSSO);
+        tracker.account().setMVPD(id);
+        tracker.providerSignIn().trackAuthenticateSuccess(
+            id, QString::fromStdString(mvpd->userID.value_or(std::string())), mvpd->isTokenFromSSO);
     });
     connect(&authentication, &AuthenticationManager::profileChanged, this, [this, &authentication] {
         analytics::AnalyticsTracker& tracker = m_services->tracker();
@@ -127,14 +127,14 @@ void AnalyticsSession::followSignIns(AuthenticationManager& authentication) {
         m_profileSignedIn = signedIn;
         if (const auto user = analyticsUser(authentication.idmUser()); signedIn && user) {
             m_profileSignInType = user->signInType;
-            tracker.loginToMParticle(QString::fromStdString(user->userId),
-                                     QString::fromStdString(user->email), false);
+            tracker.identity().loginToMParticle(QString::fromStdString(user->userId),
+                                                QString::fromStdString(user->email), false);
             return;
         }
         // The sign-out is told before mParticle lets the user go.
         if (m_profileSignInType)
-            tracker.trackOstrelSignOut(*std::exchange(m_profileSignInType, std::nullopt));
-        tracker.logoutOfMParticle();
+            tracker.profile().trackOstrelSignOut(*std::exchange(m_profileSignInType, std::nullopt));
+        tracker.identity().logoutOfMParticle();
     });
 }
 
@@ -142,14 +142,14 @@ void AnalyticsSession::begin() {
     if (m_start)
         return;
     m_start = m_clock.now();
-    m_services->tracker().resetSessionProperties();
-    m_services->tracker().appDidBecomeActive();
+    m_services->tracker().session().resetSessionProperties();
+    m_services->tracker().session().appDidBecomeActive();
 }
 
 void AnalyticsSession::end() {
     if (!m_start)
         return;
-    m_services->tracker().trackSessionEnded(*m_start, m_clock.now());
+    m_services->tracker().session().trackSessionEnded(*m_start, m_clock.now());
     m_start.reset();
     m_services->flush();
 }

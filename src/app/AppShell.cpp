@@ -165,7 +165,7 @@ struct AppShell::Parts {
             storePage,
             [this](const QString& answer) {
                 if (analytics)
-                    analytics->tracker().trackRatingsTrap(answer);
+                    analytics->tracker().engagement().trackRatingsTrap(answer);
             },
             feedbackForm(),
         });
@@ -218,7 +218,7 @@ struct AppShell::Parts {
                         const auto started = static_cast<unsigned>(ZRChromecast::DidConnectToDevice);
                         const auto resumed = static_cast<unsigned>(ZRChromecast::DidResumeSession);
                         if (analytics && (event.subtype == started || event.subtype == resumed))
-                            analytics->tracker().setGoogleCastEnabled();
+                            analytics->tracker().session().setGoogleCastEnabled();
                         changed(event.subtype);
                     });
             },
@@ -245,7 +245,7 @@ struct AppShell::Parts {
         // The analytics session is made after the services: the station found before it goes untold.
         wireServices(*context, options, ui.modals(), [this](const std::string& callSign) {
             if (analytics)
-                analytics->tracker().trackLocalStation(QString::fromStdString(callSign));
+                analytics->tracker().engagement().trackLocalStation(QString::fromStdString(callSign));
         });
         crashReports = std::make_unique<CrashReportUploader>(
             QUrl(options.services.toString(QUrl::StripTrailingSlash) + QStringLiteral("/crashes/reports")));

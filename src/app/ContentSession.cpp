@@ -24,7 +24,7 @@ ContentSession::ContentSession(AppContext& context, analytics::AnalyticsTracker&
         session.loadCollections(session.m_context.content().userIds().currentUserIDState());
     });
     // Told at once of the identity the analytics backend kept from the last run.
-    tracker.addMParticleIdChangeHandler(this);
+    tracker.identity().addMParticleIdChangeHandler(this);
     connect(&foreground, &ForegroundWatcher::enteredForeground, this, [&content] { content.becameActive(); });
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [&content] {
         LOG_INFO("The app is about to quit");
@@ -39,7 +39,7 @@ ContentSession::ContentSession(AppContext& context, analytics::AnalyticsTracker&
 
 void ContentSession::mParticleIdDidChange(const QString& id, bool isKnown) {
     // The profile the identity now names, so that its answer is matched to the login it answers.
-    const std::optional<QString> customer = m_tracker.mParticleCustomerId();
+    const std::optional<QString> customer = m_tracker.identity().mParticleCustomerId();
     m_context.content().userIds().mParticleIdDidChange(
         id.isEmpty() ? std::nullopt : std::optional<std::string>(id.toStdString()), isKnown,
         customer ? std::optional<std::string>(customer->toStdString()) : std::nullopt);

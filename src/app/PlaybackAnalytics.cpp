@@ -141,19 +141,20 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
     m_live = live;
     m_title = title;
     if (live) {
-        tracker.trackLiveVideoDetail();
+        tracker.browse().trackLiveVideoDetail();
         const auto properties = liveStationProperties();
         if (!properties)
             return;
-        tracker.trackLinearStart(*properties);
+        tracker.live().trackLinearStart(*properties);
         m_linearStarted = true;
         m_programme = properties;
-        tracker.trackLinearProgramStart(*m_programme);
+        tracker.live().trackLinearProgramStart(*m_programme);
         return;
     }
     m_playing = Playing{guid, resumeTime, 0};
     const analytics::AnalyticsVideo record = video(guid, title);
-    tracker.trackVideoDetail(QString::fromStdString(record.showShortTitle.value_or(std::string())), title);
+    tracker.browse().trackVideoDetail(QString::fromStdString(record.showShortTitle.value_or(std::string())),
+                                      title);
     // The resume position always goes with a start, 0 for a fresh one.
     analytics::Properties properties{
         {key(PlayerViewProperty::Video), QVariant::fromValue(record)},
@@ -165,16 +166,16 @@ void PlaybackAnalytics::videoStarted(const QString& guid, const QString& title, 
     if (m_recommendationType)
         properties.insert(key(PlayerViewProperty::EndCardRecommendation),
                           QString::fromStdString(*m_recommendationType));
-    tracker.trackVideoStart(properties);
+    tracker.playback().trackVideoStart(properties);
 }
 
 void PlaybackAnalytics::videoEnded(const QString& guid, double position, double duration) {
     analytics::AnalyticsTracker& tracker = m_tracker;
     if (m_live) {
         if (m_programme)
-            tracker.trackLinearProgramEnd(*std::exchange(m_programme, std::nullopt));
+            tracker.live().trackLinearProgramEnd(*std::exchange(m_programme, std::nullopt));
         if (const auto properties = liveStationProperties(); properties && m_linearStarted)
-            tracker.trackLinearEnd(*properties);
+            tracker.live().trackLinearEnd(*properties);
         return;
     }
     // An end already reported when the app went to the background is not reported again.
@@ -191,7 +192,7 @@ void PlaybackAnalytics::endVideo(const QString& guid, double position, double du
     analytics::AnalyticsVideo record = video(guid, m_title);
     if (!record.duration && duration > 0)
         record.duration = duration;
-    m_tracker.trackVideoEnd(
+    m_tracker.playback().trackVideoEnd(
         {{key(PlayerViewProperty::Video), QVariant::fromValue(record)},
          {key(PlayerViewProperty::CurrentTime), position},
          {key(PlayerViewProperty::PlayModeOrigin), QVariant::fromValue(m_origin)},
@@ -217,7 +218,7 @@ analytics::Properties PlaybackAnalytics::adProperties(const QString& guid, const
 
 void PlaybackAnalytics::adStarted(const QString& guid, double, const Ad& ad) {
     if (!m_live)
-        m_tracker.trackVideoAdStart(adProperties(guid, ad));
+        m_tracker.ads().trackVideoAdStart(adProperties(guid, ad));
 }
 
 void PlaybackAnalytics::adEnded(const QString& guid, double position, const Ad& ad) {
@@ -225,7 +226,7 @@ void PlaybackAnalytics::adEnded(const QString& guid, double position, const Ad& 
         return;
     analytics::Properties properties = adProperties(guid, ad);
     properties.insert(key(PlayerViewProperty::CurrentTime), position);
-    m_tracker.trackVideoAdEnd(properties);
+    m_tracker.ads().trackVideoAdEnd(properties);
 }
 
 void PlaybackAnalytics::programmeChanged(const LocalAffiliateDTO& station) {
@@ -237,18 +238,18 @@ void PlaybackAnalytics::programmeChanged(const LocalAffiliateDTO& station) {
     if (!properties)
         return;
     if (m_programme)
-        tracker.trackLinearProgramEnd(*m_programme);
+        tracker.live().trackLinearProgramEnd(*m_programme);
     m_programme = properties;
-    tracker.trackLinearProgramStart(*m_programme);
+    tracker.live().trackLinearProgramStart(*m_programme);
 }
 
 void PlaybackAnalytics::streamAuthorised(const QString& mvpd, const QString& passGuid, const QString& dma,
                                          const QString& homeCallSign) {
-    m_tracker.trackStreamAuthSuccess(mvpd, passGuid, dma, homeCallSign);
+    m_tracker.providerSignIn().trackStreamAuthSuccess(mvpd, passGuid, dma, homeCallSign);
 }
 
 void PlaybackAnalytics::homeStation(const QString& callSign) {
-    m_tracker.trackHomeStation(callSign);
+    m_tracker.engagement().trackHomeStation(callSign);
 }
 
 std::optional<QString> PlaybackAnalytics::homeCallSign() const {
@@ -260,7 +261,7 @@ std::optional<QString> PlaybackAnalytics::homeCallSign() const {
 
 void PlaybackAnalytics::liveSecondsPlayed(double seconds) {
     if (m_live)
-        m_tracker.incrementLiveVideoPlayDuration(seconds);
+        m_tracker.live().incrementLiveVideoPlayDuration(seconds);
 }
 
 void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& left) {
@@ -281,7 +282,7 @@ void PlaybackAnalytics::endCardLeft(const QString& guid, const EndCardOutcome& l
     std::optional<analytics::AnalyticsShow> show;
     if (left.nextShowId)
         show = analytics::AnalyticsShow{*left.nextShowId, left.nextShowTitle, {}};
-    m_tracker.trackEndCardOutcome(video(guid, m_title), next, show, properties);
+    m_tracker.endCard().trackEndCardOutcome(video(guid, m_title), next, show, properties);
 }
 
 void PlaybackAnalytics::nextVideoChosen(const QString& origin,

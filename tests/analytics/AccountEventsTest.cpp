@@ -7,31 +7,31 @@ using namespace ostrel::analytics;
 using ostrel::testing::TrackerFixture;
 
 TEST_F(TrackerFixture, ProviderProfileAndPreviewPassProperties) {
-    tracker.setPendingMVPD(std::nullopt);
+    tracker.account().setPendingMVPD(std::nullopt);
     EXPECT_EQ(mixpanel->super.value("Pending MVPD").toString(), "Unauthenticated");
-    tracker.setPendingMVPD(QStringLiteral("Northwind Cable"));
-    tracker.setMVPD(QStringLiteral("Northwind Cable"));
+    tracker.account().setPendingMVPD(QStringLiteral("Northwind Cable"));
+    tracker.account().setMVPD(QStringLiteral("Northwind Cable"));
     EXPECT_EQ(mixpanel->super.value("MVPD").toString(), "Northwind Cable");
     EXPECT_FALSE(mixpanel->super.contains("Pending MVPD"));
-    tracker.setMVPD(std::nullopt);
+    tracker.account().setMVPD(std::nullopt);
     EXPECT_EQ(mixpanel->super.value("MVPD").toString(), "Unauthenticated");
     EXPECT_EQ(mixpanel->peopleSet.value("MVPD").toString(), "Unauthenticated");
 
-    tracker.setProfile(OstrelProfile::plus);
+    tracker.account().setProfile(OstrelProfile::plus);
     EXPECT_EQ(mixpanel->super.value("Ostrel Profile").toString(), "Plus");
 
     const QDateTime first = clock.now();
-    tracker.setTrialStart(first);
-    tracker.setTrialStart(first.addDays(3));
+    tracker.account().setTrialStart(first);
+    tracker.account().setTrialStart(first.addDays(3));
     EXPECT_EQ(mixpanel->super.value("Trial Start Date").toDateTime(), first);
     EXPECT_EQ(mixpanel->peopleSetOnce.value("Trial Start Date").toDateTime(), first);
 
-    tracker.setTrialEpisodesLeft(3);
-    tracker.setTrialEpisodesLeft(std::nullopt);
+    tracker.account().setTrialEpisodesLeft(3);
+    tracker.account().setTrialEpisodesLeft(std::nullopt);
     EXPECT_FALSE(mixpanel->super.contains("Trial Episodes Left"));
     EXPECT_EQ(mixpanel->peopleSet.value("Trial Episodes Left").toInt(), 3);
 
-    tracker.setEpisodeCreditsLeft(std::nullopt);
+    tracker.account().setEpisodeCreditsLeft(std::nullopt);
     EXPECT_EQ(mixpanel->super.value("Episode Credits Left").typeId(), QMetaType::QString);
     EXPECT_EQ(mixpanel->peopleSet.value("Episode Credits Left").toString(), "Not Set");
     EXPECT_TRUE(mixpanel->events.empty());
@@ -39,12 +39,12 @@ TEST_F(TrackerFixture, ProviderProfileAndPreviewPassProperties) {
 
 TEST_F(TrackerFixture, FavouritesCountDistinctShowsAndOnlyAdditionsSendAnEvent) {
     const AnalyticsShow harbour{"s-1", "Harbour Lights", "Drama"};
-    tracker.trackFavorite(harbour, false);
-    tracker.trackFavorite(harbour, false);
-    tracker.trackFavorite({"s-2", std::nullopt, {}}, true);
-    EXPECT_EQ(tracker.sessionFavoritedShows(), 1u);
-    EXPECT_EQ(tracker.sessionUnFavoritedShows(), 1u);
-    EXPECT_EQ(tracker.totalFavoriteUnFavoriteCount(), 1);
+    tracker.browse().trackFavorite(harbour, false);
+    tracker.browse().trackFavorite(harbour, false);
+    tracker.browse().trackFavorite({"s-2", std::nullopt, {}}, true);
+    EXPECT_EQ(tracker.tally().favoritedShows.size(), 1u);
+    EXPECT_EQ(tracker.tally().unfavoritedShows.size(), 1u);
+    EXPECT_EQ(tracker.tally().favoriteBalance, 1);
     ASSERT_EQ(mixpanel->events.size(), 2u);
     EXPECT_EQ(last().event, "Item Favorited");
     EXPECT_EQ(last().properties.value("Favorite Type").toString(), "Show");
@@ -52,25 +52,25 @@ TEST_F(TrackerFixture, FavouritesCountDistinctShowsAndOnlyAdditionsSendAnEvent) 
     EXPECT_EQ(last().properties.value("Genre").toString(), "Drama");
     EXPECT_EQ(mixpanel->peopleUnions.value("Shows Favorited").toList(), QVariantList{"Harbour Lights"});
     EXPECT_TRUE(mixpanel->peopleRemoved.empty()); // a nameless show leaves the list alone
-    tracker.trackFavorite(harbour, true);
+    tracker.browse().trackFavorite(harbour, true);
     ASSERT_EQ(mixpanel->peopleRemoved.size(), 1u);
     EXPECT_EQ(mixpanel->peopleRemoved[0].second.toString(), "Harbour Lights");
-    EXPECT_EQ(tracker.totalFavoriteUnFavoriteCount(), 0);
+    EXPECT_EQ(tracker.tally().favoriteBalance, 0);
 }
 
 TEST_F(TrackerFixture, StationsRatingsAndFeedback) {
-    tracker.trackLocalStation("KVRN");
-    tracker.trackHomeStation("KOST");
+    tracker.engagement().trackLocalStation("KVRN");
+    tracker.engagement().trackHomeStation("KOST");
     EXPECT_EQ(mixpanel->super.value("Local Station").toString(), "KVRN");
     EXPECT_EQ(mixpanel->peopleSet.value("Home Call Sign").toString(), "KOST");
 
     mixpanel->super.insert("Total Ratings Trap Views", QStringLiteral("many"));
-    tracker.trackRatingsTrap("Maybe Later");
+    tracker.engagement().trackRatingsTrap("Maybe Later");
     EXPECT_EQ(mixpanel->super.value("Total Ratings Trap Views").toLongLong(), 1);
     EXPECT_EQ(last().event, "App Rating");
     EXPECT_EQ(last().properties.value("Rating Type").toString(), "Maybe Later");
 
-    tracker.trackFeedback("");
+    tracker.engagement().trackFeedback("");
     EXPECT_EQ(last().event, "App Rating");
     EXPECT_EQ(last().properties.value("Rating Type").toString(), "Provide Feedback");
     EXPECT_TRUE(last().properties.contains("Feedback Description"));

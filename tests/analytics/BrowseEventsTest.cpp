@@ -9,50 +9,51 @@ using ostrel::testing::TrackerFixture;
 TEST_F(TrackerFixture, SplitScreenPagesSayItOnlyThroughThePageTracker) {
     bool split = true;
     tracker.setSplitScreenSource([&] { return split; });
-    tracker.trackShowListing("Drama");
+    tracker.browse().trackShowListing("Drama");
     EXPECT_EQ(last().event, "Page Load:All Shows Page: Drama");
     EXPECT_EQ(last().properties.value("Feature Use: Split View").toBool(), true);
     ASSERT_EQ(omniture->calls.size(), 1u);
     EXPECT_EQ(omniture->calls[0].name, "Shows:Drama");
     EXPECT_EQ(omniture->calls[0].data.value("tve.title").toString(), "Shows:Drama");
     EXPECT_EQ(omniture->calls[0].options, OmnitureContextData::time);
-    tracker.trackSSOPermissionPrompt(); // bypasses the page tracker
+    tracker.providerSignIn().trackSSOPermissionPrompt(); // bypasses the page tracker
     EXPECT_FALSE(last().properties.contains("Feature Use: Split View"));
     EXPECT_EQ(tracker.lastTrackedPageType(), "Apple SSO");
     split = false;
-    tracker.trackForceTouch();
+    tracker.browse().trackForceTouch();
     EXPECT_FALSE(last().properties.contains("Feature Use: Split View"));
     EXPECT_EQ(tracker.lastTrackedPageType(), "Video Details");
     tracker.setSplitScreenSource({});
 }
 
 TEST_F(TrackerFixture, ShowPagesScheduleAndAdobeStates) {
-    tracker.trackShowHomePage("Harbour Lights", "Episodes");
+    tracker.browse().trackShowHomePage("Harbour Lights", "Episodes");
     EXPECT_EQ(last().event, "Page Load:Show Home Page: Episodes");
     EXPECT_EQ(last().properties.value("Season").toString(), "Not Set");
-    tracker.trackShowHomePage("Harbour Lights", "Clips", 3);
+    tracker.browse().trackShowHomePage("Harbour Lights", "Clips", 3);
     EXPECT_EQ(last().properties.value("Season").typeId(), QMetaType::Int);
 
-    tracker.trackSchedule();
-    tracker.trackSchedule();
-    EXPECT_EQ(tracker.sessionScheduleViewCount(), 2);
+    tracker.browse().trackSchedule();
+    tracker.browse().trackSchedule();
+    EXPECT_EQ(tracker.tally().scheduleViews, 2);
     EXPECT_EQ(mixpanel->incremented("Total Schedule Views"), 2);
 
-    tracker.trackShowDetailLoad("Harbour Lights");
+    tracker.browse().trackShowDetailLoad("Harbour Lights");
     EXPECT_EQ(omniture->calls.back().name, "Series");
     EXPECT_EQ(omniture->calls.back().data.value("tve.program").toString(), "Harbour Lights");
-    tracker.trackVideoDetail("Harbour Lights", "Pilot");
+    tracker.browse().trackVideoDetail("Harbour Lights", "Pilot");
     EXPECT_EQ(omniture->calls.back().data.value("tve.episodetitle").toString(), "Pilot");
-    tracker.trackLiveVideoDetail();
-    tracker.trackWatchlist();
+    tracker.browse().trackLiveVideoDetail();
+    tracker.browse().trackWatchlist();
     EXPECT_EQ(omniture->calls.back().data.value("tve.contenthub").toString(), "Watchlist");
 }
 
 TEST_F(TrackerFixture, TileClicksDescribeTheVideoOrElseTheShow) {
     auto v = video();
     v.showShortTitle.reset();
-    tracker.trackHomepageItemClicked(v, AnalyticsShow{"s-1", "Harbour Lights", {}},
-                                     Properties{{"Page Name", "mine"}, {"Custom Shelf Title", "New"}});
+    tracker.browse().trackHomepageItemClicked(
+        v, AnalyticsShow{"s-1", "Harbour Lights", {}},
+        Properties{{"Page Name", "mine"}, {"Custom Shelf Title", "New"}});
     const Properties& sent = last().properties;
     EXPECT_EQ(last().event, "Click Action");
     EXPECT_EQ(sent.value("Page Name").toString(), "Homepage");
@@ -61,18 +62,18 @@ TEST_F(TrackerFixture, TileClicksDescribeTheVideoOrElseTheShow) {
     EXPECT_EQ(sent.value("Custom Shelf Title").toString(), "New");
     EXPECT_EQ(sent.value("Click Action Type").toString(), "Custom Shelf");
 
-    tracker.trackShowHomePageItemClicked(std::nullopt, AnalyticsShow{"s-1", "Harbour Lights", {}});
+    tracker.browse().trackShowHomePageItemClicked(std::nullopt, AnalyticsShow{"s-1", "Harbour Lights", {}});
     EXPECT_EQ(last().properties.value("Page Type").toString(), "Show Home Page");
     EXPECT_EQ(last().properties.value("Item Clicked Type").toString(), "Show");
     EXPECT_EQ(last().properties.value("Season").toString(), "Not Set");
 }
 
 TEST_F(TrackerFixture, ChoosingAProviderRecordsItAsPending) {
-    tracker.trackMVPDSelected(std::nullopt, QStringLiteral("Harbour Lights"));
+    tracker.browse().trackMVPDSelected(std::nullopt, QStringLiteral("Harbour Lights"));
     EXPECT_TRUE(mixpanel->events.empty());
     EXPECT_TRUE(omniture->calls.empty());
     EXPECT_FALSE(mixpanel->super.contains("Pending MVPD"));
-    tracker.trackMVPDSelected(QStringLiteral("Northwind Cable"), std::nullopt, QStringLiteral("2"));
+    tracker.browse().trackMVPDSelected(QStringLiteral("Northwind Cable"), std::nullopt, QStringLiteral("2"));
     EXPECT_EQ(mixpanel->super.value("Pending MVPD").toString(), "Northwind Cable");
     EXPECT_EQ(omniture->calls.back().name, "Adobe Pass:Northwind Cable Selected");
     EXPECT_EQ(omniture->calls.back().options, OmnitureContextData::time | OmnitureContextData::adobePass);
@@ -83,26 +84,26 @@ TEST_F(TrackerFixture, ChoosingAProviderRecordsItAsPending) {
 }
 
 TEST_F(TrackerFixture, SearchOutcomesKeepTheirOwnTotals) {
-    tracker.trackSearchWithTerm();
+    tracker.search().trackSearchWithTerm();
     EXPECT_EQ(omniture->calls.back().name, "Search");
     EXPECT_FALSE(omniture->calls.back().data.contains("tve.searchterm"));
-    tracker.trackSearchWithTerm(QStringLiteral("harbour"));
+    tracker.search().trackSearchWithTerm(QStringLiteral("harbour"));
     EXPECT_EQ(omniture->calls.back().name, "Search:Results");
     EXPECT_EQ(omniture->calls.back().data.value("tve.searchterm").toString(), "harbour");
     EXPECT_TRUE(mixpanel->events.empty());
 
-    tracker.trackSearchResult("harbour", 4);
+    tracker.search().trackSearchResult("harbour", 4);
     EXPECT_EQ(last().event, "Search");
     EXPECT_EQ(last().properties.value("Show").toString(), "NA");
     for (auto [results, shelf] : {std::pair{0, "Search - No Results"}, {1, "Search Results"}}) {
-        tracker.trackSearchSelectResult("harbour", results, 1, "Harbour Lights", "s-1", 0);
+        tracker.search().trackSearchSelectResult("harbour", results, 1, "Harbour Lights", "s-1", 0);
         EXPECT_EQ(last().properties.value("Custom Shelf Title").toString(), shelf);
         EXPECT_EQ(last().properties.value("Content Position").toInt(), 1);
     }
-    tracker.trackSearchBrowse("harbour", 4, 2);
+    tracker.search().trackSearchBrowse("harbour", 4, 2);
     EXPECT_EQ(last().event, "Search Outcome");
     EXPECT_EQ(last().properties.value("Search Outcome").toString(), "Browse");
-    tracker.trackSearchPageView();
+    tracker.search().trackSearchPageView();
     EXPECT_EQ(tracker.lastTrackedPageName(), "Search");
     EXPECT_EQ(mixpanel->super.value("Total Searches").toLongLong(), 1);
     EXPECT_EQ(mixpanel->super.value("Total Search Select Result").toLongLong(), 2);
@@ -115,7 +116,8 @@ TEST_F(TrackerFixture, EndCardNamesWhereTheViewerWent) {
     auto next = video("v-2");
     next.title = "The Tide";
     next.entitlement = "free";
-    tracker.trackEndCardOutcome(video(), next, std::nullopt, Properties{{"End Card Outcome", "Close"}});
+    tracker.endCard().trackEndCardOutcome(video(), next, std::nullopt,
+                                          Properties{{"End Card Outcome", "Close"}});
     EXPECT_EQ(last().event, "End Card Outcome");
     EXPECT_EQ(last().properties.value("Recommendation: Video ID").toString(), "v-2");
     EXPECT_EQ(last().properties.value("Destination: Video ID").toString(), "Not Set - Close");
@@ -123,19 +125,19 @@ TEST_F(TrackerFixture, EndCardNamesWhereTheViewerWent) {
     EXPECT_EQ(last().properties.value("Video Detail: Video ID").toString(), "v-1");
     EXPECT_EQ(last().properties.value("Page Name").toString(), "End Card");
 
-    tracker.trackEndCardOutcome(video(), next, AnalyticsShow{"s-9", "Deep Water", {}},
-                                Properties{{"End Card Outcome", "Auto-Play"}});
+    tracker.endCard().trackEndCardOutcome(video(), next, AnalyticsShow{"s-9", "Deep Water", {}},
+                                          Properties{{"End Card Outcome", "Auto-Play"}});
     EXPECT_EQ(last().properties.value("Destination: Episode Title").toString(), "The Tide");
     EXPECT_EQ(last().properties.value("Destination: Show").toString(), "Harbour Lights");
 
-    tracker.trackEndCardOutcome(std::nullopt, std::nullopt, AnalyticsShow{"s-9", "Deep Water", {}},
-                                Properties{{"End Card Outcome", "Close"}, {"Show", "caller"}});
+    tracker.endCard().trackEndCardOutcome(std::nullopt, std::nullopt, AnalyticsShow{"s-9", "Deep Water", {}},
+                                          Properties{{"End Card Outcome", "Close"}, {"Show", "caller"}});
     EXPECT_EQ(last().properties.value("Destination: Show").toString(), "Deep Water");
     EXPECT_EQ(last().properties.value("Destination: Video ID").toString(), "Not Set - Show");
     EXPECT_EQ(last().properties.value("Show").toString(), "caller");
     EXPECT_FALSE(last().properties.contains("Video Detail: Video ID"));
 
-    tracker.trackEndCardOutcome(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    tracker.endCard().trackEndCardOutcome(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_FALSE(last().properties.contains("Recommendation: Show"));
     EXPECT_EQ(mixpanel->incremented("Total End Card Views"), 4);
 }

@@ -100,14 +100,14 @@ TEST_F(Delivery, EventsArriveInOrderWithSuperPropertiesThatSurviveARestart) {
                                   {"resumeTime", 0.0},
                                   {"currentTime", 1190.0},
                                   {"videoEndType", QVariant::fromValue(VideoEndType::Complete)}};
-        tracker.trackVideoStart(playback);
-        tracker.trackVideoEnd(playback);
+        tracker.playback().trackVideoStart(playback);
+        tracker.playback().trackVideoEnd(playback);
         AnalyticsStation station;
         station.callSign = "KVRN";
-        tracker.trackLinearStart({{"localAffiliateDTO", QVariant::fromValue(station)},
-                                  {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::Schedule)},
-                                  {"streamingStatus", QVariant::fromValue(StreamingStatus{})}});
-        tracker.trackSessionEnded(clock.now().addSecs(-60), clock.now());
+        tracker.live().trackLinearStart({{"localAffiliateDTO", QVariant::fromValue(station)},
+                                         {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::Schedule)},
+                                         {"streamingStatus", QVariant::fromValue(StreamingStatus{})}});
+        tracker.session().trackSessionEnded(clock.now().addSecs(-60), clock.now());
         out->flush();
         ASSERT_TRUE(waitUntil([&] { return eventNames(sandbox).size() == 5; }));
         ASSERT_TRUE(waitUntil([&] { return !arrived(sandbox, "/answers/events").empty(); }));
@@ -236,7 +236,7 @@ struct StartedIdentity {
         tracker =
             std::make_unique<AnalyticsTracker>(clock, defaults, DeviceIdentifiers::forInstallation(defaults));
         tracker->setBackends(std::move(backends));
-        tracker->addMParticleIdChangeHandler(&handler);
+        tracker->identity().addMParticleIdChangeHandler(&handler);
         client->start();
     }
 };
@@ -260,15 +260,15 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
     tracker.setBackends(std::move(backends));
     const QString deviceDistinctId = tracker.analyticsId();
     IdHandler handler;
-    tracker.addMParticleIdChangeHandler(&handler);
+    tracker.identity().addMParticleIdChangeHandler(&handler);
     client->start();
     ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
     const QString anonymous = handler.heard[0].first;
     EXPECT_FALSE(handler.heard[0].second);
-    EXPECT_EQ(tracker.mixpanelDistinctId(), anonymous);
+    EXPECT_EQ(tracker.identity().mixpanelDistinctId(), anonymous);
     EXPECT_EQ(tracker.superProperties().value("mParticle ID").toString(), "Anonymous");
     EXPECT_EQ(tracker.superProperties().value("mParticle ID: Device").toString(), anonymous);
-    EXPECT_EQ(defaults.boolean(AnalyticsTracker::kMParticleInitializedKey), true);
+    EXPECT_EQ(defaults.boolean(AnalyticsIdentity::kMParticleInitializedKey), true);
     out->flush();
     ASSERT_TRUE(waitUntil([&] {
         for (const auto& line : arrived(sandbox, "/mixpanel/track"))
@@ -278,7 +278,7 @@ TEST_F(Delivery, MParticleIdentityLinksMixpanelOnceAndFollowsALogin) {
         return false;
     }));
 
-    tracker.loginToMParticle("idm-42", "viewer@example.test", true);
+    tracker.identity().loginToMParticle("idm-42", "viewer@example.test", true);
     ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }));
     EXPECT_TRUE(handler.heard[1].second);
     EXPECT_NE(handler.heard[1].first, anonymous);
@@ -305,8 +305,8 @@ TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
     const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
 
     LogCapture log;
-    tracker.loginToMParticle("idm-42", "viewer@example.test", false);
-    tracker.loginToMParticle("idm-42", "viewer@example.test", true);
+    tracker.identity().loginToMParticle("idm-42", "viewer@example.test", false);
+    tracker.identity().loginToMParticle("idm-42", "viewer@example.test", true);
     EXPECT_TRUE(client->isRegisterEvent());
     ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }));
     EXPECT_FALSE(waitUntil([&] { return logins() > 1 || handler.heard.size() > 2; }, 500));
@@ -315,8 +315,8 @@ TEST_F(Delivery, ALoginAskedAgainWhileItIsOnItsWayGoesOutOnce) {
     EXPECT_FALSE(client->isRegisterEvent()) << "the answer's identity update took the registration";
 
     // Signed out and in again before the identity has answered the logout: both go out, in order.
-    tracker.logoutOfMParticle();
-    tracker.loginToMParticle("idm-42", "viewer@example.test", false);
+    tracker.identity().logoutOfMParticle();
+    tracker.identity().loginToMParticle("idm-42", "viewer@example.test", false);
     ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 4; }));
     EXPECT_TRUE(handler.heard[2].second == false && handler.heard[3].second);
     EXPECT_EQ(logins(), 2u);
@@ -332,12 +332,12 @@ TEST_F(Delivery, ASignInToldAgainAfterItsLoginWasAnsweredSendsNoSecond) {
     AnalyticsTracker& tracker = *identity.tracker;
     ASSERT_TRUE(waitUntil([&] { return !handler.heard.empty(); }));
     const auto logins = [&] { return arrived(sandbox, "/mparticle/login").size(); };
-    tracker.loginToMParticle("idm-43", "late@example.test", false);
+    tracker.identity().loginToMParticle("idm-43", "late@example.test", false);
     ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }));
 
     for (const bool registered : {false, true}) {
         SCOPED_TRACE(registered ? "a registration" : "a sign-in");
-        tracker.loginToMParticle("idm-43", "late@example.test", registered);
+        tracker.identity().loginToMParticle("idm-43", "late@example.test", registered);
         EXPECT_FALSE(waitUntil([&] { return logins() > 1; }, 500));
         EXPECT_FALSE(client->isRegisterEvent()) << "the registration was left for a later identity";
     }
@@ -347,8 +347,8 @@ TEST_F(Delivery, ASignInToldAgainAfterItsLoginWasAnsweredSendsNoSecond) {
     EXPECT_EQ(handler.heard[2], handler.heard[1]);
 
     // A sign-out in between makes the same profile's next sign-in one of its own.
-    tracker.logoutOfMParticle();
-    tracker.loginToMParticle("idm-43", "late@example.test", false);
+    tracker.identity().logoutOfMParticle();
+    tracker.identity().loginToMParticle("idm-43", "late@example.test", false);
     ASSERT_TRUE(waitUntil([&] { return logins() == 2; }));
 }
 
@@ -375,7 +375,7 @@ TEST_F(Delivery, ALoginAskedBeforeTheStartIsAnsweredIsAnsweredAfterIt) {
         StartedIdentity identity(sender(), options, clock);
         IdHandler& handler = identity.handler;
         MParticleClient* client = identity.client;
-        identity.tracker->loginToMParticle("idm-7", "back@example.test", false);
+        identity.tracker->identity().loginToMParticle("idm-7", "back@example.test", false);
 
         ASSERT_TRUE(waitUntil([&] { return handler.heard.size() == 2; }, 10'000));
         EXPECT_FALSE(waitUntil([&] { return handler.heard.size() > 2; }, 300));

@@ -7,7 +7,7 @@ using namespace ostrel::analytics;
 using ostrel::testing::TrackerFixture;
 
 TEST_F(TrackerFixture, ALiveSessionNumbersItsProgrammesAndTimesItself) {
-    tracker.trackLinearStart(live());
+    tracker.live().trackLinearStart(live());
     ASSERT_EQ(answers->custom.size(), 1u);
     EXPECT_EQ(answers->custom[0].first, "Linear View");
     EXPECT_EQ(answers->custom[0].second,
@@ -16,34 +16,34 @@ TEST_F(TrackerFixture, ALiveSessionNumbersItsProgrammesAndTimesItself) {
     EXPECT_EQ(last().properties.value("Previous Video").toString(), "Not Set");
     EXPECT_EQ(last().properties.value("$referrer").toString(), "Schedule");
 
-    tracker.trackLinearProgramStart(live(false));
+    tracker.live().trackLinearProgramStart(live(false));
     EXPECT_EQ(last().properties.value("Program Order").toInt(), 1);
-    tracker.trackLinearProgramStart(live(false, false));
+    tracker.live().trackLinearProgramStart(live(false, false));
     EXPECT_EQ(last().properties.value("Program Order").toInt(), 2);
     EXPECT_EQ(last().properties.value("Previous Video").toString(), "ad-77");
-    EXPECT_EQ(tracker.videoId(), "Not Set"); // no programme on air
+    EXPECT_EQ(tracker.lastSeen().videoId, "Not Set"); // no programme on air
     EXPECT_EQ(tracker.lastVideoAttributes().value("Previous Video Type").toString(), "Live");
 
     clock.advance(125'000);
-    tracker.trackLinearEnd(live(false));
+    tracker.live().trackLinearEnd(live(false));
     EXPECT_EQ(last().event, "Linear End");
     EXPECT_EQ(last().properties.value("Linear Duration").toLongLong(), 2);
     EXPECT_EQ(mixpanel->super.value("Total Linear Starts").toLongLong(), 1);
     EXPECT_EQ(mixpanel->super.value("Total Linear Program Starts").toLongLong(), 2);
     EXPECT_EQ(mixpanel->incremented("Total Linear Ends"), 1);
 
-    tracker.trackLinearStart(live());
-    tracker.trackLinearProgramStart(live(false));
+    tracker.live().trackLinearStart(live());
+    tracker.live().trackLinearProgramStart(live(false));
     EXPECT_EQ(last().properties.value("Program Order").toInt(), 1);
 }
 
 TEST_F(TrackerFixture, LiveEventsNeedTheirProperties) {
-    tracker.trackLinearEnd(live(false));
+    tracker.live().trackLinearEnd(live(false));
     EXPECT_FALSE(last().properties.contains("Linear Duration")); // no start since launch
     EXPECT_EQ(mixpanel->super.value("Total Linear Ends").toLongLong(), 1);
     mixpanel->events.clear();
-    tracker.trackLinearStart(live(false));
-    tracker.trackLinearProgramEnd(live(false));
+    tracker.live().trackLinearStart(live(false));
+    tracker.live().trackLinearProgramEnd(live(false));
     EXPECT_TRUE(mixpanel->events.empty());
     EXPECT_TRUE(answers->custom.empty());
 
@@ -51,7 +51,7 @@ TEST_F(TrackerFixture, LiveEventsNeedTheirProperties) {
     cast.googleCastWasEnabled = true;
     Properties ended = live(false);
     ended.insert("streamingStatus", QVariant::fromValue(cast));
-    tracker.trackLinearProgramEnd(ended);
+    tracker.live().trackLinearProgramEnd(ended);
     EXPECT_EQ(last().event, "Linear Program End");
     EXPECT_EQ(last().properties.value("Chromecast Enabled").toBool(), true);
     EXPECT_EQ(mixpanel->super.value("Total Chromecast Plays").toLongLong(), 1);
@@ -61,7 +61,7 @@ TEST_F(TrackerFixture, LiveEventsNeedTheirProperties) {
 TEST_F(TrackerFixture, AdEventsDescribeTheAdAndTheInterruptedVideo) {
     Properties start{{"video", QVariant::fromValue(video())},
                      {"playModeOrigin", QVariant::fromValue(PlayModeOrigin::Homepage)}};
-    tracker.trackVideoAdStart(start);
+    tracker.ads().trackVideoAdStart(start);
     EXPECT_EQ(last().event, "Video Ad Start");
     EXPECT_FALSE(last().properties.contains("Ad Detail: Video Ad ID"));
     EXPECT_EQ(last().properties.value("Previous Video").toString(), "Not Set");
@@ -71,7 +71,7 @@ TEST_F(TrackerFixture, AdEventsDescribeTheAdAndTheInterruptedVideo) {
     for (auto [type, expected] : {std::pair{"ZRAdBreakTypeMidroll", "midroll"}, {"", "unknown"}}) {
         Properties typed = start;
         typed.insert("adBreakType", QString::fromUtf8(type));
-        tracker.trackVideoAdStart(typed);
+        tracker.ads().trackVideoAdStart(typed);
         EXPECT_EQ(last().properties.value("Ad Detail: Ad Pod Type").toString(), expected);
     }
 
@@ -82,7 +82,7 @@ TEST_F(TrackerFixture, AdEventsDescribeTheAdAndTheInterruptedVideo) {
     auto v = video();
     v.duration = 2400;
     end.insert("video", QVariant::fromValue(v));
-    tracker.trackVideoAdEnd(end);
+    tracker.ads().trackVideoAdEnd(end);
     EXPECT_EQ(last().event, "Video Ad End");
     EXPECT_EQ(last().properties.value("% Complete").toLongLong(), 25);
     EXPECT_EQ(last().properties.value("Ad Detail: Video Ad ID").toString(), "pod-3");
@@ -90,13 +90,13 @@ TEST_F(TrackerFixture, AdEventsDescribeTheAdAndTheInterruptedVideo) {
     end.insert("adDuration", "30");
     v.duration = 0; // content data may say 0: no figure rather than infinity
     end.insert("video", QVariant::fromValue(v));
-    tracker.trackVideoAdEnd(end);
+    tracker.ads().trackVideoAdEnd(end);
     EXPECT_EQ(last().properties.value("Duration Watched").toString(), "30");
     EXPECT_FALSE(last().properties.contains("% Complete"));
 
     const auto sent = mixpanel->events.size();
     end.remove("currentTime");
-    tracker.trackVideoAdEnd(end);
+    tracker.ads().trackVideoAdEnd(end);
     EXPECT_EQ(mixpanel->events.size(), sent);
 }
 
@@ -118,7 +118,7 @@ TEST_F(TrackerFixture, VideoStartTokenTypesAndItsAnswersView) {
             v.tveWindows.clear();
         p.insert("video", QVariant::fromValue(v));
         p.insert("resumeTime", 312.5);
-        tracker.trackVideoStart(p);
+        tracker.playback().trackVideoStart(p);
         EXPECT_EQ(last().properties.value("Token Type").toString(), c.token);
         EXPECT_EQ(last().properties.value("SSO Type").toString(), c.sso);
         EXPECT_EQ(last().properties.value("Entitlement").toString(), c.free ? "Free" : "Entitled");
@@ -136,8 +136,8 @@ TEST_F(TrackerFixture, VideoStartTokenTypesAndItsAnswersView) {
     v.videoType = "full episode";
     v.title.reset();
     clip.insert("video", QVariant::fromValue(v));
-    tracker.trackVideoStart(clip);
-    EXPECT_EQ(tracker.sessionClipPlayCount(), 1);
+    tracker.playback().trackVideoStart(clip);
+    EXPECT_EQ(tracker.tally().clipPlays, 1);
     EXPECT_EQ(mixpanel->incremented("Total Clip Plays"), 1);
     EXPECT_EQ(answers->views.size(), 4u);
 }

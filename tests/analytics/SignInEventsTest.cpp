@@ -10,7 +10,7 @@ using namespace ostrel::analytics;
 using ostrel::testing::TrackerFixture;
 
 TEST_F(TrackerFixture, AuthenticationSuccessDependsOnSingleSignOn) {
-    tracker.trackAuthenticateSuccess("northwind", "guid-1", false);
+    tracker.providerSignIn().trackAuthenticateSuccess("northwind", "guid-1", false);
     Properties data = omniture->calls.back().data;
     EXPECT_EQ(data.value("tve.passauthensuccess").toString(), "true");
     EXPECT_FALSE(data.contains("tve.passsource"));
@@ -22,10 +22,10 @@ TEST_F(TrackerFixture, AuthenticationSuccessDependsOnSingleSignOn) {
     EXPECT_EQ(mixpanel->super.value("Token Type").toString(), "Not Apple SSO");
     EXPECT_EQ(mixpanel->super.value("Authenticated").toBool(), true);
 
-    tracker.setAuthContext(QStringLiteral("Harbour Lights"), QStringLiteral("2"),
-                           AuthenticationType::VODAsset);
-    tracker.setUsedPasswordManager(true);
-    tracker.trackAuthenticateSuccess("northwind", "guid-1", true);
+    tracker.providerSignIn().setAuthContext(QStringLiteral("Harbour Lights"), QStringLiteral("2"),
+                                            AuthenticationType::VODAsset);
+    tracker.providerSignIn().setUsedPasswordManager(true);
+    tracker.providerSignIn().trackAuthenticateSuccess("northwind", "guid-1", true);
     data = omniture->calls.back().data;
     EXPECT_EQ(data.value("tve.passsource").toString(), "Apple SSO");
     EXPECT_EQ(data.value("tve.passauthensso").toString(), "true");
@@ -38,10 +38,10 @@ TEST_F(TrackerFixture, AuthenticationSuccessDependsOnSingleSignOn) {
 }
 
 TEST_F(TrackerFixture, AdobePassResultsGoToAdobeOnly) {
-    tracker.trackAuthenticateFail("northwind");
-    tracker.trackAuthorizeFail("northwind", "g", "403");
-    tracker.trackStreamAuthSuccess("northwind", "g", "501", "");
-    tracker.trackSSOPermissionDenied();
+    tracker.providerSignIn().trackAuthenticateFail("northwind");
+    tracker.providerSignIn().trackAuthorizeFail("northwind", "g", "403");
+    tracker.providerSignIn().trackStreamAuthSuccess("northwind", "g", "501", "");
+    tracker.providerSignIn().trackSSOPermissionDenied();
     EXPECT_TRUE(mixpanel->events.empty());
     ASSERT_EQ(omniture->calls.size(), 4u);
     EXPECT_EQ(omniture->calls[0].data.value("tve.passauthen").toString(), "Not Authenticated");
@@ -51,7 +51,7 @@ TEST_F(TrackerFixture, AdobePassResultsGoToAdobeOnly) {
     EXPECT_EQ(omniture->calls[3].name, "Adobe Pass:SSO Permission:Don't Allow");
     EXPECT_EQ(omniture->calls[3].data.value("tve.passallow").typeId(), QMetaType::QString);
 
-    tracker.trackSSOMVPDPickerPage();
+    tracker.providerSignIn().trackSSOMVPDPickerPage();
     EXPECT_EQ(last().event, "Page Load:Apple SSO MVPD Picker");
     EXPECT_EQ(omniture->calls.back().type, "state");
 }
@@ -66,7 +66,8 @@ TEST_F(TrackerFixture, HowCanWeHelpNamesItsStateByTrialAndProvider) {
                           Case{true, std::nullopt, "PROVIDER UNKNOWN - PREVIOUS TRIAL"},
                           Case{false, QStringLiteral("nw"), "PROVIDER KNOWN - NEW"},
                           Case{false, std::nullopt, "PROVIDER UNKNOWN - NEW"}}) {
-        tracker.trackHowCanWeHelp(c.previousTrial, "501", c.provider, std::nullopt, std::nullopt);
+        tracker.providerSignIn().trackHowCanWeHelp(c.previousTrial, "501", c.provider, std::nullopt,
+                                                   std::nullopt);
         EXPECT_EQ(omniture->calls.back().name, c.state);
         EXPECT_EQ(omniture->calls.back().data.value("tve.passmvpd").toString(),
                   c.provider.value_or("Unauthenticated"));
@@ -75,104 +76,105 @@ TEST_F(TrackerFixture, HowCanWeHelpNamesItsStateByTrialAndProvider) {
 }
 
 TEST_F(TrackerFixture, PreviewPassFunnel) {
-    tracker.trackTrialFork(true, "501", std::nullopt, std::nullopt);
+    tracker.pass().trackTrialFork(true, "501", std::nullopt, std::nullopt);
     EXPECT_EQ(omniture->calls.back().name, "AUTHENTICATION / TRIAL FORK: CONTENT");
     EXPECT_EQ(omniture->calls.back().options, OmnitureContextData::time);
     EXPECT_EQ(last().event, "Auth Trial Fork Page:Content Driven");
 
-    tracker.trackTrialStart("501");
+    tracker.pass().trackTrialStart("501");
     EXPECT_EQ(omniture->calls.back().data.value("tve.contenthub").toString(), "AUTHENTICATION / TRIAL FORK");
-    tracker.trackTrialSubmitActivationEmail("501", true);
+    tracker.pass().trackTrialSubmitActivationEmail("501", true);
     EXPECT_EQ(omniture->calls.back().name, "SUBMIT ACTIVATION E-MAIL - RESUBMISSION");
     EXPECT_EQ(omniture->calls.back().data.value("tve.passnetwork").toString(), "Ostrel");
-    tracker.trackTrialSignUp("501");
+    tracker.pass().trackTrialSignUp("501");
     EXPECT_FALSE(omniture->calls.back().data.contains("tve.passnetwork"));
 
     const auto before = mixpanel->events.size();
-    tracker.trackTrialTermsAccepted("viewer@example.org");
+    tracker.pass().trackTrialTermsAccepted("viewer@example.org");
     EXPECT_EQ(mixpanel->events.size(), before);
     EXPECT_EQ(mixpanel->peopleSet.value("Email Activated").toBool(), false);
     EXPECT_EQ(mixpanel->peopleSet.value("email").toString(), "viewer@example.org");
-    tracker.trackTrialLogIn();
+    tracker.pass().trackTrialLogIn();
     EXPECT_EQ(mixpanel->peopleSet.value("Email Activated").toBool(), true);
 
     auto v = video();
     v.showTitle = "Harbour Lights";
     v.seasonNumber.reset();
-    tracker.trackCreditConfirmation(v);
+    tracker.pass().trackCreditConfirmation(v);
     EXPECT_EQ(last().properties.value("Show").toString(), "Harbour Lights");
     EXPECT_EQ(last().properties.value("Season").toString(), "Not Set");
     EXPECT_EQ(last().properties.value("Ostrel Profile").toString(), "Free");
-    tracker.trackTrialWelcome(false, "501", std::nullopt);
+    tracker.pass().trackTrialWelcome(false, "501", std::nullopt);
     EXPECT_EQ(last().event, "Page Load:Auth Trial Welcome Screen");
     EXPECT_EQ(omniture->calls.back().name, "WELCOME - GENERAL PATH");
 }
 
 TEST_F(TrackerFixture, ProfilePagesCarryTheFlowAndTheCurrentProvider) {
-    tracker.trackSignInPage(QStringLiteral("Harbour Lights"), 3, AuthenticationType::OstrelLogin,
-                            Referrer::Favorites);
+    tracker.profile().trackSignInPage(QStringLiteral("Harbour Lights"), 3, AuthenticationType::OstrelLogin,
+                                      Referrer::Favorites);
     EXPECT_EQ(last().properties.value("MVPD").toString(), "Unauthenticated");
     EXPECT_EQ(last().properties.value("Season").toInt(), 3);
     EXPECT_EQ(last().properties.value("Auth Type").toString(), "Ostrel Login");
     EXPECT_EQ(last().properties.value("$referrer").toString(), "Favorites");
 
     mixpanel->super.insert("MVPD", "northwind");
-    tracker.trackRegistrationPage(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    tracker.profile().trackRegistrationPage(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(last().properties.value("MVPD").toString(), "northwind");
     EXPECT_EQ(last().properties.value("Season").toString(), "Not Set");
     EXPECT_FALSE(last().properties.contains("$referrer"));
 
-    tracker.trackFavoritesMarketingPage(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+    tracker.profile().trackFavoritesMarketingPage(std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(last().properties.value("Page Name").toString(), "Favorites Marketing");
     EXPECT_EQ(tracker.lastTrackedPageName(), "Auth Funnel");
 
-    tracker.trackAcceptTermsPage(std::nullopt, std::nullopt, std::nullopt);
+    tracker.profile().trackAcceptTermsPage(std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(last().properties.value("Ostrel Sign In Type").toString(), "Facebook");
-    tracker.trackMarketingLandingPageLoad();
+    tracker.profile().trackMarketingLandingPageLoad();
     EXPECT_EQ(last().properties.value("Auth Type").toString(), "Settings");
-    tracker.trackLoginBridgeNavOption("Link Provider Bridge", std::nullopt, 1, "Skip");
+    tracker.profile().trackLoginBridgeNavOption("Link Provider Bridge", std::nullopt, 1, "Skip");
     EXPECT_EQ(last().event, "Click Action");
     EXPECT_EQ(last().properties.value("Nav Option").toString(), "Skip");
 }
 
 TEST_F(TrackerFixture, ProfileOutcomesAndErrors) {
     const AnalyticsUser user{"idm-1", "viewer@example.org", analytics::SignInType::facebook, 3};
-    tracker.trackOstrelAuthenticationSuccess(user, std::nullopt, std::nullopt, std::nullopt);
-    tracker.trackOstrelAuthenticationSuccess(user, std::nullopt, std::nullopt, std::nullopt);
+    tracker.profile().trackOstrelAuthenticationSuccess(user, std::nullopt, std::nullopt, std::nullopt);
+    tracker.profile().trackOstrelAuthenticationSuccess(user, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(mixpanel->super.value("Total Ostrel Authentication Success").toLongLong(), 2);
     EXPECT_EQ(mixpanel->incremented("Total Ostrel Authentication Success"), 2);
     EXPECT_EQ(mixpanel->super.value("Ostrel Sign In Type").toString(), "Facebook");
 
-    tracker.trackRegistrationSuccess(user, std::nullopt, std::nullopt, std::nullopt);
+    tracker.profile().trackRegistrationSuccess(user, std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(mixpanel->super.value("Ostrel Registration Date").toDateTime(), clock.now());
-    tracker.trackOstrelAuthenticationFailure(MixpanelValue::OpenIDMCredentialsError, std::nullopt, 1,
-                                             std::nullopt, analytics::SignInType::email);
+    tracker.profile().trackOstrelAuthenticationFailure(MixpanelValue::OpenIDMCredentialsError, std::nullopt,
+                                                       1, std::nullopt, analytics::SignInType::email);
     EXPECT_EQ(last().properties.value("Failure Type").toString(), "Invalid Credentials");
     EXPECT_EQ(mixpanel->super.value("Total Ostrel Authentication Failures").toLongLong(), 1);
 
-    tracker.trackOstrelSignOut(analytics::SignInType::email);
+    tracker.profile().trackOstrelSignOut(analytics::SignInType::email);
     EXPECT_EQ(last().event, "Ostrel Sign Out");
     EXPECT_FALSE(last().properties.contains("Ostrel Sign Out Type"));
-    tracker.trackOstrelSignOut(analytics::SignInType::email, true);
+    tracker.profile().trackOstrelSignOut(analytics::SignInType::email, true);
     EXPECT_EQ(last().properties.value("Ostrel Sign Out Type").toString(), "Expired Session");
 
     const auto sent = mixpanel->events.size();
-    tracker.trackIDMSignInTimeout(analytics::SignInType::ottDevice);
+    tracker.profile().trackIDMSignInTimeout(analytics::SignInType::ottDevice);
     EXPECT_EQ(mixpanel->events.size(), sent);
-    tracker.trackIDMSignInTimeout(analytics::SignInType::email);
+    tracker.profile().trackIDMSignInTimeout(analytics::SignInType::email);
     EXPECT_EQ(last().properties.value("Error Description").toString(), "Sign In Timeout");
     EXPECT_EQ(last().properties.value("Ostrel Sign In Type").toString(), "Email");
 
-    tracker.trackOpenIDMFormError(MixpanelValue::OpenIDMEmailError, MixpanelValue::OpenIDMRegistration);
+    tracker.profile().trackOpenIDMFormError(MixpanelValue::OpenIDMEmailError,
+                                            MixpanelValue::OpenIDMRegistration);
     EXPECT_EQ(last().properties.value("email").toString(), "Not Set");
     EXPECT_EQ(last().properties.value("Error Type").toString(), "Registration");
-    tracker.trackSignInError("Duplicate Email", 401, analytics::SignInType::email, std::nullopt);
+    tracker.profile().trackSignInError("Duplicate Email", 401, analytics::SignInType::email, std::nullopt);
     EXPECT_EQ(last().properties.value("Error Code").typeId(), QMetaType::Int);
     EXPECT_EQ(last().properties.value("Page Name").toString(), "Sign In");
-    tracker.trackIDMError("x", std::nullopt, analytics::SignInType::email, std::nullopt,
-                          Properties{{"email", "given"}});
+    tracker.profile().trackIDMError("x", std::nullopt, analytics::SignInType::email, std::nullopt,
+                                    Properties{{"email", "given"}});
     EXPECT_EQ(last().properties.value("Error Code").toString(), "Not Set");
     EXPECT_EQ(last().properties.value("email").toString(), "given");
-    tracker.trackFacebookRegistrationFailure("x", std::nullopt);
+    tracker.profile().trackFacebookRegistrationFailure("x", std::nullopt);
     EXPECT_EQ(last().properties.value("Page Name").toString(), "Registration - Facebook");
 }

@@ -36,7 +36,7 @@ TEST(AnalyticsTracker, WithoutBackendsAnswersNeutralValuesAndStillCallsBack) {
     EXPECT_EQ(tracker.analyticsId(), "");
     EXPECT_EQ(tracker.distinctId(), "");
     EXPECT_TRUE(tracker.superProperties().isEmpty());
-    EXPECT_EQ(tracker.mixpanelDistinctId(), std::nullopt);
+    EXPECT_EQ(tracker.identity().mixpanelDistinctId(), std::nullopt);
     bool ran = false, joined = false;
     tracker.updatePeople([&](MixpanelPeople&) { ran = true; });
     tracker.joinExperiments([&] { joined = true; });
@@ -63,7 +63,7 @@ TEST_F(TrackerFixture, VideoEndPercentCompleteAndCompletion) {
           Case{nan, 100, {}, false}, Case{3000, nan, {}, false}}) {
         mixpanel->events.clear();
         mixpanel->super.clear();
-        tracker.trackVideoEnd(playback(c.duration, c.currentTime));
+        tracker.playback().trackVideoEnd(playback(c.duration, c.currentTime));
         ASSERT_EQ(mixpanel->events.size(), 1u);
         const Properties& sent = mixpanel->events[0].properties;
         EXPECT_EQ(sent.contains("% Complete"), c.percent.has_value());
@@ -79,32 +79,32 @@ TEST_F(TrackerFixture, VideoEndPercentCompleteAndCompletion) {
 TEST_F(TrackerFixture, VideoStartNeedsItsPropertiesAndReportsThePreviousVideo) {
     Properties missing = playback(3000, 0);
     missing.remove("streamingStatus");
-    tracker.trackVideoStart(missing);
+    tracker.playback().trackVideoStart(missing);
     EXPECT_TRUE(mixpanel->events.empty());
     EXPECT_FALSE(mixpanel->super.contains("Total Video Starts"));
 
     mixpanel->super.insert("Total Video Starts", QStringLiteral("7")); // text counts as 0
-    tracker.trackVideoStart(playback(3000, 0));
-    tracker.trackVideoStart(playback(3000, 0));
+    tracker.playback().trackVideoStart(playback(3000, 0));
+    tracker.playback().trackVideoStart(playback(3000, 0));
     ASSERT_EQ(mixpanel->events.size(), 2u);
     EXPECT_EQ(mixpanel->events[0].properties.value("Previous Video").toString(), "Not Set");
     EXPECT_EQ(mixpanel->events[1].properties.value("Previous Video").toString(), "v-1");
     EXPECT_EQ(mixpanel->events[1].properties.value("Resume").toBool(), false);
     EXPECT_EQ(mixpanel->events[1].properties.value("Token Type").toString(), "Ostrel Credit");
     EXPECT_EQ(mixpanel->super.value("Total Video Starts").toLongLong(), 2);
-    EXPECT_EQ(tracker.sessionVideoPlayCount(), 2);
+    EXPECT_EQ(tracker.tally().videoPlays, 2);
 }
 
 TEST_F(TrackerFixture, SessionEndSumsTheSessionAsText) {
-    tracker.incrementLiveVideoPlayDuration(30);
-    tracker.incrementLiveVideoPlayDuration(std::numeric_limits<double>::quiet_NaN());
-    tracker.incrementLiveVideoPlayDuration(std::numeric_limits<double>::infinity());
-    tracker.trackFavorite({"show-1", "Harbour Lights", {}}, false);
-    tracker.trackFavorite({"show-1", "Harbour Lights", {}}, false);
-    tracker.trackFavorite({"show-2", std::nullopt, {}}, false);
+    tracker.live().incrementLiveVideoPlayDuration(30);
+    tracker.live().incrementLiveVideoPlayDuration(std::numeric_limits<double>::quiet_NaN());
+    tracker.live().incrementLiveVideoPlayDuration(std::numeric_limits<double>::infinity());
+    tracker.browse().trackFavorite({"show-1", "Harbour Lights", {}}, false);
+    tracker.browse().trackFavorite({"show-1", "Harbour Lights", {}}, false);
+    tracker.browse().trackFavorite({"show-2", std::nullopt, {}}, false);
     const QDateTime start = clock.now();
-    tracker.trackSessionEnded(start, start.addSecs(299));
-    tracker.trackSessionEnded(start.addSecs(299), start);
+    tracker.session().trackSessionEnded(start, start.addSecs(299));
+    tracker.session().trackSessionEnded(start.addSecs(299), start);
     mixpanel->events.erase(mixpanel->events.begin(), mixpanel->events.begin() + 3); // "Item Favorited"
     ASSERT_EQ(mixpanel->events.size(), 2u);
     const Properties& sent = mixpanel->events[0].properties;
@@ -113,21 +113,21 @@ TEST_F(TrackerFixture, SessionEndSumsTheSessionAsText) {
     EXPECT_EQ(sent.value("Live Duration").toString(), "0.5");
     EXPECT_EQ(sent.value("Shows Favorited").toString(), "2");
     EXPECT_FALSE(sent.contains("Page Name"));
-    tracker.resetSessionProperties();
-    tracker.incrementLiveVideoPlayDuration(80);
-    tracker.trackSessionEnded(start, start);
+    tracker.session().resetSessionProperties();
+    tracker.live().incrementLiveVideoPlayDuration(80);
+    tracker.session().trackSessionEnded(start, start);
     EXPECT_EQ(mixpanel->events[2].properties.value("Live Duration").toString(), "1.33333333333333");
 }
 
 TEST_F(TrackerFixture, ActivationSendsLaunchWithTheLaunchLinksCampaign) {
-    tracker.trackDeeplinkComponents(
+    tracker.session().trackDeeplinkComponents(
         QUrl("ostreltve://show/"
              "1?utm_source=mail&UTM_MEDIUM=x&utm_term&utm_campaign=fall&referrer=friend&mpweb=w1"));
     EXPECT_EQ(mixpanel->super.value("mpweb").toString(), "w1");
     EXPECT_TRUE(mixpanel->events.empty());
-    tracker.setOpenType("Push");
-    tracker.appDidBecomeActive();
-    tracker.appDidBecomeActive();
+    tracker.session().setOpenType("Push");
+    tracker.session().appDidBecomeActive();
+    tracker.session().appDidBecomeActive();
     ASSERT_EQ(mixpanel->events.size(), 2u);
     const Properties& launch = mixpanel->events[0].properties;
     EXPECT_EQ(mixpanel->events[0].event, "Launch");
@@ -149,7 +149,8 @@ namespace {
 struct FakeMParticle final : MParticleBackend {
     std::optional<QString> id;
     bool registering = false;
-    void setDelegate(MParticleDelegate*) override {}
+    MParticleDelegate* delegate = nullptr;
+    void setDelegate(MParticleDelegate* d) override { delegate = d; }
     std::optional<QString> mParticleId() const override { return id; }
     std::optional<QString> userEmail() const override { return std::nullopt; }
     std::optional<bool> isKnownUser() const override { return std::nullopt; }
@@ -195,9 +196,9 @@ TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
             sentBefore.push_back(backend ? backend->requests.size() : 0);
         }
     } handler;
-    tracker.addMParticleIdChangeHandler(&handler);
-    tracker.loginToMParticle("idm-1", "viewer@example.org", false);
-    tracker.logoutOfMParticle();
+    tracker.identity().addMParticleIdChangeHandler(&handler);
+    tracker.identity().loginToMParticle("idm-1", "viewer@example.org", false);
+    tracker.identity().logoutOfMParticle();
     EXPECT_TRUE(handler.asked.empty());
 
     auto backend = std::make_unique<FakeMParticle>();
@@ -205,8 +206,8 @@ TEST_F(TrackerFixture, IdHandlersHearOfALoginOrLogoutBeforeItIsSent) {
     AnalyticsBackends backends;
     backends.mParticle = std::move(backend);
     tracker.setBackends(std::move(backends));
-    tracker.loginToMParticle("idm-1", "viewer@example.org", false);
-    tracker.logoutOfMParticle();
+    tracker.identity().loginToMParticle("idm-1", "viewer@example.org", false);
+    tracker.identity().logoutOfMParticle();
     EXPECT_EQ(handler.asked, (std::vector<std::optional<QString>>{QStringLiteral("idm-1"), std::nullopt}));
     EXPECT_EQ(handler.sentBefore, (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(handler.backend->requests, (std::vector<std::string>{"login idm-1", "logout"}));
@@ -220,9 +221,9 @@ TEST_F(TrackerFixture, AnIdentityUpdateWithoutAnIdStoresNoneSoALaterIdIsTaken) {
     backends.mParticle = std::move(backend);
     tracker.setBackends(std::move(backends));
     Handler handler;
-    tracker.addMParticleIdChangeHandler(&handler);
+    tracker.identity().addMParticleIdChangeHandler(&handler);
 
-    tracker.didInitializeMParticle(true);
+    tracker.identity().didInitializeMParticle(true);
     ASSERT_EQ(handler.heard.size(), 1u);
     EXPECT_TRUE(handler.heard[0].first.isEmpty());
     EXPECT_TRUE(mixpanel->identified.isEmpty());
@@ -230,16 +231,16 @@ TEST_F(TrackerFixture, AnIdentityUpdateWithoutAnIdStoresNoneSoALaterIdIsTaken) {
     EXPECT_FALSE(mixpanel->peopleUnions.contains("mParticle ID: Device"));
     EXPECT_EQ(mixpanel->super.value("mParticle ID").toString(), "Anonymous");
     EXPECT_EQ(mixpanel->super.value("Authenticated").toBool(), false); // the migration still ran
-    EXPECT_FALSE(defaults.boolean(AnalyticsTracker::kMParticleInitializedKey).value_or(false));
+    EXPECT_FALSE(defaults.boolean(AnalyticsIdentity::kMParticleInitializedKey).value_or(false));
 
     mParticle->id = "8800";
-    tracker.didUpdateMParticleIdentity(true);
+    tracker.identity().didUpdateMParticleIdentity(true);
     EXPECT_EQ(mixpanel->identified, QStringList{"8800"});
     EXPECT_EQ(mixpanel->super.value("mParticle ID: Device").toString(), "8800");
 
     // Another anonymous id later is refused, as designed; the super "mParticle ID" still moves.
     mParticle->id = "9900";
-    tracker.didUpdateMParticleIdentity(true);
+    tracker.identity().didUpdateMParticleIdentity(true);
     EXPECT_EQ(mixpanel->super.value("mParticle ID: Device").toString(), "8800");
     EXPECT_EQ(mixpanel->identified, QStringList{"8800"});
 }
@@ -258,7 +259,7 @@ TEST_F(TrackerFixture, AKnownUserAfterRegistrationGetsTheRegistrationPropertiesO
     mixpanel->super.insert("mParticle ID", "Anonymous");
     mixpanel->super.insert("Kochava Tier", "gold");
     mixpanel->super.insert("Kochava Tracker", "spring");
-    tracker.didUpdateMParticleIdentity(false);
+    tracker.identity().didUpdateMParticleIdentity(false);
     EXPECT_EQ(mixpanel->identified, QStringList{"5100"});
     EXPECT_EQ(mixpanel->peopleSet.value("Ostrel Sign In Type").toString(), "Facebook");
     EXPECT_EQ(mixpanel->peopleSet.value("Episode Credits Left").toInt(), 3);
@@ -273,17 +274,46 @@ TEST_F(TrackerFixture, AKnownUserAfterRegistrationGetsTheRegistrationPropertiesO
     // A different known id already stored: no identify, but the super property follows.
     mixpanel->peopleSet.clear();
     mParticle->id = "5200";
-    tracker.didUpdateMParticleIdentity(false);
+    tracker.identity().didUpdateMParticleIdentity(false);
     EXPECT_EQ(mixpanel->identified, QStringList{"5100"});
     EXPECT_EQ(mixpanel->super.value("mParticle ID").toString(), "5200");
     EXPECT_FALSE(mixpanel->peopleSet.contains("IDM ID"));
 }
 
 TEST_F(TrackerFixture, AttributionCopiesOnlyNonEmptyValuesOfARealTracker) {
-    tracker.didReceiveAttribution("Organic", std::map<QString, QString>{{"Kochava Site", "x"}});
+    tracker.identity().didReceiveAttribution("Organic", std::map<QString, QString>{{"Kochava Site", "x"}});
     EXPECT_EQ(mixpanel->peopleSet, (Properties{{"Kochava Tracker", "Organic"}}));
-    tracker.didReceiveAttribution(
+    tracker.identity().didReceiveAttribution(
         "spring", std::map<QString, QString>{{"Kochava Site", ""}, {"Kochava Campaign", "c"}});
     EXPECT_EQ(mixpanel->super.value("Kochava Campaign").toString(), "c");
     EXPECT_FALSE(mixpanel->super.contains("Kochava Site"));
+}
+
+// The backends answer the tracker's identity: an identify answered and an install attribution found
+// after `setBackends` reach the Mixpanel profile and the id's listeners.
+TEST_F(TrackerFixture, TheBackendsAnswersReachTheIdentity) {
+    struct FakeKochava final : KochavaBackend {
+        KochavaDelegate* delegate = nullptr;
+        void setDelegate(KochavaDelegate* d) override { delegate = d; }
+        void startTracking(const QString&) override {}
+    };
+    auto mParticle = std::make_unique<FakeMParticle>();
+    auto kochava = std::make_unique<FakeKochava>();
+    FakeMParticle& identity = *mParticle;
+    FakeKochava& attribution = *kochava;
+    AnalyticsBackends backends;
+    backends.mParticle = std::move(mParticle);
+    backends.kochava = std::move(kochava);
+    tracker.setBackends(std::move(backends));
+    Handler handler;
+    tracker.identity().addMParticleIdChangeHandler(&handler);
+
+    ASSERT_NE(identity.delegate, nullptr);
+    ASSERT_NE(attribution.delegate, nullptr);
+    identity.id = "5300";
+    identity.delegate->didUpdateMParticleIdentity(false);
+    attribution.delegate->didReceiveAttribution("spring", std::nullopt);
+    EXPECT_EQ(handler.heard, (std::vector<std::pair<QString, bool>>{{"5300", true}}));
+    EXPECT_EQ(mixpanel->super.value("mParticle ID").toString(), "5300");
+    EXPECT_EQ(mixpanel->super.value("Kochava Tracker").toString(), "spring");
 }

@@ -98,8 +98,8 @@ TEST_F(VideoErrors, AClosedPlayerReportsItsWaitAndOtherFailuresTheirMessage) {
 }
 
 TEST_F(VideoErrors, APayloadWithoutADescriptionSendsNothing) {
-    tracker.trackVideoError({}, std::nullopt);
-    tracker.trackVideoError({}, Properties{{"errorDescription", 3}});
+    tracker.playback().trackVideoError({}, std::nullopt);
+    tracker.playback().trackVideoError({}, Properties{{"errorDescription", 3}});
     EXPECT_TRUE(mixpanel->events.empty());
     EXPECT_FALSE(mixpanel->super.contains("Total Video Errors"));
 }

@@ -279,7 +279,7 @@ bool Road::settle(const std::function<bool()>& settled, int msec) {
     };
     // Waits that outlast a few seconds are the app's own time-outs' business: let the app's
     // clock run past them once, then give what follows the rest of the time.
-    if (m_journey.waitFor(done, std::min(msec, kPatienceMsec)))
+    if (m_journey.waitFor(done, std::min(msec, m_patienceMsec)))
         return true;
     m_journey.advance(kAppTimeoutMsec);
     if (m_allowanceMsec > 0) {
@@ -288,7 +288,7 @@ bool Road::settle(const std::function<bool()>& settled, int msec) {
         // What the real time-out started may wait on the app's clock in turn (a retry, a fallback).
         m_journey.advance(kAppTimeoutMsec);
     }
-    return m_journey.waitFor(done, std::max(0, msec - kPatienceMsec));
+    return m_journey.waitFor(done, std::max(0, msec - m_patienceMsec));
 }
 
 QObject* Road::controllerOf(const char* pageName) const {

@@ -125,6 +125,10 @@ public:
 
     /// Runs the event loop until nothing turns and `settled` holds, within `msec` and the allowance.
     bool settle(const std::function<bool()>& settled, int msec);
+    /// How long a step waits in real time before the app's clock is moved past its time-outs: at
+    /// least the longest any answer the app waits for takes by the wall clock (kPatienceMsec, past
+    /// the walks' cap on a hang; kPromptPatienceMsec while every service answers at once).
+    void answersWithin(int msec) { m_patienceMsec = msec; }
     /// Real time every step may wait beyond its bound: the app's own time-outs on a service that
     /// hangs, and the video library's stall recovery, run by the wall clock, not by the app's.
     void allowFor(int msec) { m_allowanceMsec = msec; }
@@ -140,6 +144,10 @@ public:
     static constexpr int kRequestTimeoutMsec = 5'000;
     /// How long a step waits in real time before the app's clock is moved past its time-outs.
     static constexpr int kPatienceMsec = 6'000;
+    /// The patience of a step while every service answers at once, if wrongly (an error status, a
+    /// body cut off or rubbish, a reset or refused connection): what is left to wait for then runs
+    /// on the app's clock, and the app's requests are answered within moments.
+    static constexpr int kPromptPatienceMsec = 2'500;
     /// The longest time-out of the app's own waits on its clock (the station lookup, a location).
     static constexpr int kAppTimeoutMsec = 31'000;
 
@@ -163,6 +171,7 @@ private:
     std::map<std::string, Progress> m_progress;
     std::string m_openShow;
     int m_allowanceMsec = 0;
+    int m_patienceMsec = kPatienceMsec;
     bool m_intoNextProgramme = false;
     int m_watchMsec = 0;
 };

@@ -237,6 +237,9 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
                 (fault != Fault::slow && fault != Fault::failing && service.launch == Launch::read);
             road.allowFor(fault == Fault::hang ? std::min(service.timeoutMsec, Road::kRequestTimeoutMsec)
                                                : service.recoveryMsec);
+            // Only a slow service and one that hangs keep the app waiting on the wall clock.
+            road.answersWithin(fault == Fault::slow || fault == Fault::hang ? Road::kPatienceMsec
+                                                                            : Road::kPromptPatienceMsec);
             road.watchLiveIntoTheNextProgramme(service.intoNextProgramme);
             EXPECT_THAT(road.walk(showIndex++, relaunch), IsEmpty());
             const std::vector<JournalEntry> met = journey.sandbox().journalSince(journalRead);
@@ -252,6 +255,7 @@ TEST_P(ServiceFaults, TheRoadSettlesAndKeepsWhatTheViewerDid) {
         ASSERT_TRUE(journey.sandbox().control("POST", "/media/control/free-programmes?which=schedule"));
     }
     road.allowFor(0);
+    road.answersWithin(Road::kPatienceMsec);
     road.watchLiveIntoTheNextProgramme(false);
 
     // Healed: what the viewer marked and watched reached the server, whatever failed on the way,

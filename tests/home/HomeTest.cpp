@@ -136,10 +136,19 @@ protected:
                 nullptr,
                 [this] { return providerSignedIn; }};
     }
+    /// Sources whose experiments answer when the test calls `joins`, trying `alternate`.
+    HomeViewModel::Sources joiningSources() {
+        auto joining = sources();
+        joining.alternatePageName = [this] { return alternate; };
+        joining.joinExperiments = [this](std::function<void()> done) { joins.push_back(std::move(done)); };
+        return joining;
+    }
     FakeCollections collections;
     FakeVideos videos;
     std::optional<std::string> userId;
     bool providerSignedIn = false;
+    std::optional<QString> alternate;
+    std::vector<std::function<void()>> joins;
 };
 
 TEST_F(HomeTest, EachLoadReplacesTheRowsAndAFailureKeepsThem) {
@@ -200,12 +209,7 @@ TEST_F(HomeTest, TheViewersShelvesLeadAndFollowEveryLoadForTheirOwnViewer) {
 }
 
 TEST_F(HomeTest, TheStoredPageShowsAtOnceAndTheJoinedExperimentsChooseTheName) {
-    std::optional<QString> alternate;
-    std::vector<std::function<void()>> joins;
-    auto joining = sources();
-    joining.alternatePageName = [&] { return alternate; };
-    joining.joinExperiments = [&](std::function<void()> done) { joins.push_back(std::move(done)); };
-    HomeViewModel model(joining);
+    HomeViewModel model(joiningSources());
     model.load(std::nullopt);
     // The page is asked for before the experiments answer.
     ASSERT_EQ(collections.names, (std::vector<std::string>{"home-page"}));
@@ -232,6 +236,28 @@ TEST_F(HomeTest, TheStoredPageShowsAtOnceAndTheJoinedExperimentsChooseTheName) {
     joins[2]();
     EXPECT_EQ(collections.names.size(), 5u);
     EXPECT_EQ(collections.names.back(), "home-page-b");
+}
+
+TEST_F(HomeTest, AnswersThatArriveAfterTheModelHasGoneReachNothing) {
+    videos.deferred = true;
+    auto model = std::make_unique<HomeViewModel>(joiningSources());
+    model->load(std::nullopt);
+    collections.loads[0](
+        page({child("dynamic-carousel", "slides", {"slide2"}), child("featured", "shows", {"s1"})}));
+    ASSERT_EQ(videos.pending.size(), 1u);
+    ASSERT_EQ(collections.viewerLoads.size(), 1u);
+    model->load(std::nullopt);
+    model.reset();
+
+    alternate = QStringLiteral("home-page-b");
+    joins[1]();
+    collections.loads[1](page({child("featured", "shows", {"s1"})}));
+    collections.viewerLoads[0].second({{kFavoritesShelf, QStringLiteral("Favorites"), true}});
+    VideoWithIncludes video;
+    video.video.title = "Pilot";
+    videos.pending[0].second(video);
+    EXPECT_EQ(collections.names.size(), 2u) << "the experiments' answer asks for no page";
+    EXPECT_EQ(collections.viewerLoads.size(), 1u) << "the page's answer reads no viewer's shelves";
 }
 
 TEST_F(HomeTest, ShowRowsAloneCountAsResults) {

@@ -279,10 +279,15 @@ TEST(ShellJourney, StationAndProviderChecksWaitForTheQueuesReleaseAfterTheLibrar
          {"The video library's configuration has loaded", "#### queuedCheckEstimatedStation queueing",
           "#### queuedCheckEstimatedStation starting", "#### queuedCheckAuthentication starting"})
         lines.seen[text];
-    // The station is looked up once the device may tell where it is.
+    // The station is looked up once the device may tell where it is; the queue lets both checks go
+    // at its release, one after the other.
     journey.device().setLocationPermission(LocationPermission::authorized);
     ASSERT_TRUE(journey.waitFor(
-        [&] { return !lines.seen["#### queuedCheckEstimatedStation starting"].empty(); }, 30'000));
+        [&] {
+            return !lines.seen["#### queuedCheckEstimatedStation starting"].empty() &&
+                   !lines.seen["#### queuedCheckAuthentication starting"].empty();
+        },
+        30'000));
     ASSERT_FALSE(lines.seen["The video library's configuration has loaded"].empty());
     const qint64 loadedAt = lines.seen["The video library's configuration has loaded"].front();
     EXPECT_FALSE(lines.seen["#### queuedCheckEstimatedStation queueing"].empty());

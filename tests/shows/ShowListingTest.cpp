@@ -310,7 +310,7 @@ TEST_F(ShowsPageViewTest, TheOpeningPageViewNamesTheLinksFilterOrTheFirstConfigu
         ShowListingViewModel model(service);
         mixpanel->events.clear();
         ShowsActions actions;
-        actions.tracker = &tracker;
+        actions.events = &tracker.browse();
         ShowsController controller(model, c.filters, false, std::move(actions), c.requested);
         std::vector<QString> pageViews;
         pageViews.reserve(mixpanel->events.size());

@@ -14,7 +14,7 @@ struct ProfileBridge : testing::TrackerFixture {
     std::unique_ptr<ProfileBridgeController> bridge(ProfileBridgeController::Referral referral) {
         auto made = std::make_unique<ProfileBridgeController>(
             std::move(referral), [this](ProfileBridgeController::Answer a) { answers.push_back(a); });
-        made->setTracker(&tracker);
+        made->setEvents(&tracker.profile());
         return made;
     }
     std::vector<QString> navOptions() const {
@@ -47,7 +47,7 @@ TEST_F(ProfileBridge, RecordsThePageOnceAndEveryAnswerWithTheFlowsShow) {
     // Opened from settings there is no show, and without an opener a tap is only recorded.
     mixpanel->events.clear();
     ProfileBridgeController fromSettings({}, nullptr);
-    fromSettings.setTracker(&tracker);
+    fromSettings.setEvents(&tracker.profile());
     fromSettings.appear();
     fromSettings.skip();
     EXPECT_EQ(mixpanel->events[0].properties.value("Show").toString(), "Not Set");

@@ -235,7 +235,7 @@ ProfileToolSources profileSources(ScreenServices& s) {
         return ProfileFacts{qs(user->userName), qs(user->email), qs(user->accountStatus),
                             user->episodeCount, qs(user->token), qs(user->userId)};
     };
-    sources.mParticleId = [&tracker] { return tracker.mParticleId(); };
+    sources.mParticleId = [&tracker] { return tracker.identity().mParticleId(); };
     sources.identityEnabled = [&authentication] { return authentication.isIDMEnabled(); };
     sources.signOut = [&authentication] { authentication.logoutOfIDM(true); };
     sources.expire = [&identity](const QString& token, std::function<void(bool)> done) {

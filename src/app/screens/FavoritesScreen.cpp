@@ -86,12 +86,12 @@ std::optional<Screen> favoritesScreen(const FavoritesRequest&, ScreenServices& s
     };
     actions.peekPlay = playOverScreen(navigation, QStringLiteral("Favorites"));
     actions.openShow = showOpener(navigation);
-    analytics::AnalyticsTracker& tracker = s.tracker;
-    actions.trackPage = [&tracker] { tracker.trackWatchlist(); };
-    actions.trackUnfavorite = [&tracker](const FavoriteShow& show) {
-        tracker.trackFavorite(analytics::AnalyticsShow{show.id, show.shortTitle, show.genre}, true);
+    analytics::BrowseEvents& events = s.tracker.browse();
+    actions.trackPage = [&events] { events.trackWatchlist(); };
+    actions.trackUnfavorite = [&events](const FavoriteShow& show) {
+        events.trackFavorite(analytics::AnalyticsShow{show.id, show.shortTitle, show.genre}, true);
     };
-    actions.trackPeek = [&tracker] { tracker.trackForceTouch(); };
+    actions.trackPeek = [&events] { events.trackForceTouch(); };
     return Screen{Destination::favorites, QUrl(QStringLiteral("qrc:/Ostrel/Favorites/FavoritesPage.qml")),
                   std::make_unique<FavoritesController>(*models.model, std::move(actions))};
 }

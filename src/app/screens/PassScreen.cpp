@@ -39,6 +39,37 @@ std::vector<PassSlide> passSlides(const std::vector<HomeSlide>& slides) {
     return out;
 }
 
+/// What the pass screens report (the credits left, each funnel step's page) and the opt-in that
+/// agreeing to the terms gives.
+void reportPassScreens(PassActions& a, ScreenServices& s) {
+    AppContext& context = s.context;
+    analytics::AccountProperties& account = s.tracker.account();
+    a.creditsLeft = [&account](std::int64_t left) { account.setEpisodeCreditsLeft(static_cast<int>(left)); };
+    auto dma = [&context] {
+        const auto& station = context.localAffiliateManager().currentLocalAffiliate();
+        return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
+    };
+    analytics::PreviewPassEvents& events = s.tracker.pass();
+    a.signUpShown = [&events, dma] {
+        events.trackTrialEmailSignUp(std::nullopt, std::nullopt);
+        events.trackTrialSignUp(dma());
+    };
+    a.confirmationShown = [&events, dma] {
+        events.trackTrialConfirmation(std::nullopt, std::nullopt);
+        events.trackTrialSignUpConfirmation(dma());
+    };
+    a.creditScreenShown = [&events, dma](bool featured) {
+        if (featured)
+            events.trackTrialWelcome(false, dma(), std::nullopt);
+        else
+            events.trackCreditConfirmation(std::nullopt);
+    };
+    a.termsAccepted = [&context, &events](const QString& email) {
+        context.userSettings().setOptedInToVideoServices(true);
+        events.trackTrialTermsAccepted(email);
+    };
+}
+
 PassActions passActions(ScreenServices& s) {
     AppContext& context = s.context;
     GlobalNavigation& navigation = s.navigation;
@@ -116,30 +147,7 @@ PassActions passActions(ScreenServices& s) {
                 done(std::nullopt);
             });
     };
-    a.creditsLeft = [&s](std::int64_t left) { s.tracker.setEpisodeCreditsLeft(static_cast<int>(left)); };
-    auto dma = [&context] {
-        const auto& station = context.localAffiliateManager().currentLocalAffiliate();
-        return station && station->dmaCode ? QString::fromStdString(*station->dmaCode) : QString();
-    };
-    analytics::AnalyticsTracker& tracker = s.tracker;
-    a.signUpShown = [&tracker, dma] {
-        tracker.trackTrialEmailSignUp(std::nullopt, std::nullopt);
-        tracker.trackTrialSignUp(dma());
-    };
-    a.confirmationShown = [&tracker, dma] {
-        tracker.trackTrialConfirmation(std::nullopt, std::nullopt);
-        tracker.trackTrialSignUpConfirmation(dma());
-    };
-    a.creditScreenShown = [&tracker, dma](bool featured) {
-        if (featured)
-            tracker.trackTrialWelcome(false, dma(), std::nullopt);
-        else
-            tracker.trackCreditConfirmation(std::nullopt);
-    };
-    a.termsAccepted = [&context, &tracker](const QString& email) {
-        context.userSettings().setOptedInToVideoServices(true);
-        tracker.trackTrialTermsAccepted(email);
-    };
+    reportPassScreens(a, s);
     return a;
 }
 

@@ -97,7 +97,7 @@ std::optional<Screen> scheduleScreen(const ScheduleRequest&, ScreenServices& s) 
                                                        s.modals, [&s] { s.systemSettings.openSettings(); }))
             navigation.openPlayer(LivePlayerRequest{QStringLiteral("Schedule")}, PlayerReturn::toOpener);
     };
-    actions.trackPageView = [&s] { s.tracker.trackSchedule(); };
+    actions.trackPageView = [&s] { s.tracker.browse().trackSchedule(); };
     actions.appearance = &schedule.appearance();
     actions.hidesShowName = hidesShowName(s);
     auto controller =
@@ -117,7 +117,7 @@ std::optional<Screen> playerScheduleScreen(const PlayerScheduleRequest& request,
     actions.hidesShowName = hidesShowName(s);
     // The panel is a page of its own; the schedule under the live picture is part of the player's.
     if (!request.embedded) {
-        actions.trackPageView = [&s] { s.tracker.trackSchedule(); };
+        actions.trackPageView = [&s] { s.tracker.browse().trackSchedule(); };
         actions.close = [&navigation = s.navigation] { navigation.dismissPresented(true); };
     }
     return Screen{Destination::playerSchedule,

@@ -100,16 +100,16 @@ public:
     std::unique_ptr<SearchViewModel> m_model;
 };
 
-SearchAnalytics searchAnalytics(analytics::AnalyticsTracker& tracker) {
+SearchAnalytics searchAnalytics(analytics::SearchEvents& events) {
     SearchAnalytics a;
-    a.pageView = [&tracker] { tracker.trackSearchPageView(); };
-    a.search = [&tracker](const std::optional<QString>& term) { tracker.trackSearchWithTerm(term); };
-    a.selectResult = [&tracker](const QString& term, int results, int page, const QString& title,
-                                const QString& guid, int index) {
-        tracker.trackSearchSelectResult(term, results, page, title, guid, index);
+    a.pageView = [&events] { events.trackSearchPageView(); };
+    a.search = [&events](const std::optional<QString>& term) { events.trackSearchWithTerm(term); };
+    a.selectResult = [&events](const QString& term, int results, int page, const QString& title,
+                               const QString& guid, int index) {
+        events.trackSearchSelectResult(term, results, page, title, guid, index);
     };
-    a.browse = [&tracker](const QString& term, int results, int page) {
-        tracker.trackSearchBrowse(term, results, page);
+    a.browse = [&events](const QString& term, int results, int page) {
+        events.trackSearchBrowse(term, results, page);
     };
     return a;
 }
@@ -123,7 +123,7 @@ std::optional<Screen> searchScreen(const SearchRequest&, ScreenServices& s) {
     SearchActions actions;
     actions.chrome = &s.chrome;
     actions.appearance = &models.m_appearance;
-    actions.analytics = searchAnalytics(s.tracker);
+    actions.analytics = searchAnalytics(s.tracker.search());
     actions.openShow = showOpener(s.navigation);
     actions.placeholderTweak = [&context]() -> std::optional<QString> {
         if (auto* mobile = dynamic_cast<MobileAppConfiguration*>(&context.configuration()))

@@ -318,7 +318,7 @@ std::optional<Screen> feedbackScreen(const FeedbackRequest&, ScreenServices& s) 
     FeedbackFormController::Parts parts;
     parts.client = models(s).client();
     parts.deviceInformation = [&s] { return deviceInformation(s); };
-    parts.track = [&s](const QString& text) { s.tracker.trackFeedback(text); };
+    parts.track = [&s](const QString& text) { s.tracker.engagement().trackFeedback(text); };
     parts.openPrivacyPolicy = [&s] { openHelpPage(s, WebPageKind::privacyPolicy); };
     GlobalNavigation* navigation = &s.navigation;
     parts.close = [navigation] { navigation->dismissPresented(true); };

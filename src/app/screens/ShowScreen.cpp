@@ -60,7 +60,7 @@ std::optional<Screen> showDetailScreen(const ShowDetailRequest& request, ScreenS
     ShowActions actions;
     actions.chrome = &s.chrome;
     actions.appearanceClock = &context.platform().clock();
-    actions.tracker = &s.tracker;
+    actions.events = &s.tracker.browse();
     actions.linkFailed = request.linkFailed;
     actions.reportError = [&context](const AppError& error) {
         context.platform().errorReporter().report(error);

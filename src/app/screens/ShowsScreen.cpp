@@ -21,7 +21,7 @@ std::optional<Screen> showsScreen(const ShowsRequest& request, ScreenServices& s
     ShowsActions actions;
     actions.chrome = &s.chrome;
     actions.appearance = s.browse.showsAppearance.get();
-    actions.tracker = &s.tracker;
+    actions.events = &s.tracker.browse();
     actions.openShow = [open = showOpener(navigation)](const QString& alias, const QString&) { open(alias); };
     actions.openLive = [&navigation] {
         navigation.openPlayer(LivePlayerRequest{QStringLiteral("Shows")}, PlayerReturn::toHome);

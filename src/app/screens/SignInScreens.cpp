@@ -85,7 +85,7 @@ std::optional<Screen> profileBridgeScreen(const ProfileBridgeRequest& request, S
         referral, [answered = firstAnswer(request.answered)](ProfileBridgeController::Answer answer) {
             answered(answer == ProfileBridgeController::Answer::signIn);
         });
-    controller->setTracker(&s.tracker);
+    controller->setEvents(&s.tracker.profile());
     return Screen{Destination::profileBridge, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/ProfileBridge.qml")),
                   std::move(controller)};
 }
@@ -123,7 +123,7 @@ std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenS
         controller = std::make_unique<SignInForkController>(
             s.authentication, s.context.configuration().genericAuthForkImageURL(), std::move(callbacks));
     controller->setDmaSource([&signIn = s.signIn] { return signIn.dmaCode(); });
-    controller->setTracker(&s.tracker);
+    controller->setEvents(&s.tracker.providerSignIn());
     return Screen{Destination::signInFork, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInFork.qml")),
                   std::move(controller)};
 }

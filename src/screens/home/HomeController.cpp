@@ -10,7 +10,6 @@
 #include "ui/tiles/VideoItemAnalytics.h"
 #include "ui/tiles/VideoPreview.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -89,8 +88,9 @@ void HomeController::openVideo(int row, int tile) {
     if (m_actions.playbackAllowed && !m_actions.playbackAllowed())
         return;
     if (m_actions.tracker)
-        m_actions.tracker->trackHomepageItemClicked(analyticsVideo(video->video()), std::nullopt,
-                                                    shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
+        m_actions.tracker->browse().trackHomepageItemClicked(
+            analyticsVideo(video->video()), std::nullopt,
+            shelfPlace(*m_model.rows()->shelfAt(row), row, tile));
     if (!m_actions.play)
         return;
     analytics::ContentOrigin where;
@@ -106,7 +106,7 @@ void HomeController::openShow(int row, int tile) {
     if (!show)
         return;
     if (m_actions.tracker)
-        m_actions.tracker->trackHomepageItemClicked(
+        m_actions.tracker->browse().trackHomepageItemClicked(
             std::nullopt, analytics::AnalyticsShow{show->id, show->name, {}}, shelfPlace(*shelf, row, tile));
     if (m_actions.openShow)
         m_actions.openShow(QString::fromStdString(show->urlAlias));
@@ -126,31 +126,28 @@ void HomeController::slideFailed(const HomeSlide& slide, const char* alertKey, c
 }
 
 void HomeController::playSlideVideo(const HomeSlide& slide, int index) {
-    QPointer<HomeController> self(this);
-    m_videos.getVideoByPermalink(slide.link, [self, slide, index](Result<VideoWithIncludes> video) {
-        if (!self)
-            return;
+    m_videos.getVideoByPermalink(slide.link, m_lifetime.bind([this, slide,
+                                                              index](Result<VideoWithIncludes> video) {
         if (!video || video->video.guid.empty()) {
-            self->slideFailed(slide, "Home-Carousel-Video-Error",
-                              "Unable to open video for dynamic lead slide");
+            slideFailed(slide, "Home-Carousel-Video-Error", "Unable to open video for dynamic lead slide");
             return;
         }
         namespace a = analytics;
         const std::string dynamicLead(a::kDynamicLead);
-        if (self->m_actions.play) {
+        if (m_actions.play) {
             a::ContentOrigin where;
             where.carouselPosition = index + 1;
             where.contentPosition = index + 1;
             where.shelfName = dynamicLead;
-            self->m_actions.play(video->video.guid, where);
+            m_actions.play(video->video.guid, where);
         }
-        if (a::AnalyticsTracker* tracker = self->m_actions.tracker)
-            tracker->trackHomepageItemClicked(
+        if (a::AnalyticsTracker* tracker = m_actions.tracker)
+            tracker->browse().trackHomepageItemClicked(
                 analyticsVideo(videoItem(video->video, video->images, video->shows)), std::nullopt,
                 a::Properties{
                     {a::key(a::MixpanelProperty::CarouselPosition), index + 1},
                     {a::key(a::MixpanelProperty::CustomShelfTitle), QString::fromStdString(dynamicLead)}});
-    });
+    }));
 }
 
 /// The host as written: QUrl lower-cases it.
@@ -218,13 +215,10 @@ void HomeController::openSlide(int index) {
         if (!m_actions.startTrialSignIn)
             return;
         // The page may be gone by the time the viewer has signed in.
-        QPointer<HomeController> self(this);
-        m_actions.startTrialSignIn([self] {
-            if (!self)
-                return;
-            self->reload();
-            self->m_model.updateSlides();
-        });
+        m_actions.startTrialSignIn(m_lifetime.bind([this] {
+            reload();
+            m_model.updateSlides();
+        }));
         return;
     }
     case CallToActionDestinationType::Page:
@@ -259,7 +253,7 @@ void HomeController::peekOpened(int row, int tile) {
     if (auto video = videoAt(row, tile))
         m_peek = PeekedVideo::of(*video, m_model.rows()->shelfAt(row)->key());
     if (m_actions.tracker)
-        m_actions.tracker->trackForceTouch();
+        m_actions.tracker->browse().trackForceTouch();
 }
 
 void HomeController::performPeekAction(const QString& action) {

@@ -5,6 +5,7 @@
 #include "ui/tiles/VideoPreview.h"
 
 #include "analytics/PlaybackVocabulary.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/home/HomeViewModel.h"
 #include "ui/kit/ContentState.h"
 
@@ -105,6 +106,7 @@ private:
     std::unique_ptr<NavigationScrollFader> m_fader;
     std::unique_ptr<ViewAnimator> m_appearance;
     std::optional<PeekedVideo> m_peek;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

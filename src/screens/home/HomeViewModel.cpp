@@ -2,8 +2,6 @@
 
 #include "foundation/Log.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 HomeViewModel::HomeViewModel(Sources sources, QObject* parent)
@@ -28,46 +26,39 @@ void HomeViewModel::load(std::optional<std::string> userId) {
     // up to its time-out; its answer decides the name, and a name that changed with it is
     // asked for then, superseding the first request.
     requestPage(chosenPageName(), userId);
-    QPointer<HomeViewModel> self(this);
-    const int generation = m_generation;
-    m_sources.joinExperiments([self, generation, userId] {
-        if (!self || generation != self->m_generation)
-            return;
-        QString name = self->m_sources.pageName();
-        if (auto alternate = self->m_sources.alternatePageName()) {
+    m_sources.joinExperiments(m_pageRequest.bind([this, userId] {
+        QString name = m_sources.pageName();
+        if (auto alternate = m_sources.alternatePageName()) {
             name = *alternate;
             LOG_DEBUG("Found alternate Mixpanel Collection of Collections name: " + name.toStdString());
         }
         LOG_DEBUG("Using Collection of Collections name: " + name.toStdString());
-        if (name != self->m_requestedName)
-            self->requestPage(name, userId);
-    });
+        if (name != m_requestedName)
+            requestPage(name, userId);
+    }));
 }
 
 void HomeViewModel::requestPage(const QString& name, std::optional<std::string> userId) {
     setLoading(true);
-    const int generation = ++m_generation;
+    m_pageRequest.supersede();
     m_requestedName = name;
-    QPointer<HomeViewModel> self(this);
-    m_sources.pages.loadPage(name.toStdString(), [self, generation, userId](Result<HomePage> page) {
-        if (!self || generation != self->m_generation)
-            return;
-        self->setLoading(false);
+    m_sources.pages.loadPage(name.toStdString(), m_pageRequest.bind([this, userId](Result<HomePage> page) {
+        setLoading(false);
         if (!page) {
             LOG_DEBUG("Error loading collection of collections: " + page.error().description());
             LOG_DEBUG("Unable to update home view model, error: " + page.error().description());
-            self->m_failed = true;
+            m_failed = true;
             // The shelves of the last good load stay.
-            self->assemble(userId);
-            self->reloadUserCollections(userId);
+            assemble(userId);
+            reloadUserCollections(userId);
             return;
         }
-        self->m_failed = false;
-        self->m_loaded = true;
-        self->apply(*page, userId);
-        self->reloadUserCollections(userId);
+        m_failed = false;
+        m_loaded = true;
+        apply(*page, userId);
+        reloadUserCollections(userId);
         LOG_DEBUG("Successfully updated home view model");
-    });
+    }));
 }
 
 HomeRow* HomeViewModel::rowFor(const std::string& key, bool showsShows) {
@@ -95,20 +86,18 @@ void HomeViewModel::apply(const HomePage& page, std::optional<std::string> userI
 }
 
 void HomeViewModel::reloadUserCollections(std::optional<std::string> userId) {
-    const int generation = ++m_viewerGeneration;
-    QPointer<HomeViewModel> self(this);
-    m_sources.pages.loadViewerShelves(userId, [self, generation, userId](std::vector<HomeShelf> shelves) {
-        if (!self || generation != self->m_viewerGeneration)
-            return;
-        std::vector<HomeRow*> rows;
-        for (const HomeShelf& shelf : shelves) {
-            HomeRow* row = self->rowFor(shelf.key, shelf.showsShows);
-            self->fill(row, shelf);
-            rows.push_back(row);
-        }
-        self->m_viewerRows = std::move(rows);
-        self->assemble(userId);
-    });
+    m_viewerRequest.supersede();
+    m_sources.pages.loadViewerShelves(userId,
+                                      m_viewerRequest.bind([this, userId](std::vector<HomeShelf> shelves) {
+                                          std::vector<HomeRow*> rows;
+                                          for (const HomeShelf& shelf : shelves) {
+                                              HomeRow* row = rowFor(shelf.key, shelf.showsShows);
+                                              fill(row, shelf);
+                                              rows.push_back(row);
+                                          }
+                                          m_viewerRows = std::move(rows);
+                                          assemble(userId);
+                                      }));
 }
 
 void HomeViewModel::fill(HomeRow* row, const HomeShelf& shelf) {
@@ -148,20 +137,18 @@ void HomeViewModel::lookUpSlideVideos() {
         if (slide.destination != CallToActionDestinationType::Video || slide.link.empty() ||
             m_slideVideoTitles.count({slide.id, slide.link}))
             continue;
-        QPointer<HomeViewModel> self(this);
         m_slideVideoTitles[{slide.id, slide.link}] = QString(); // asked once
         m_sources.videos.getVideoByPermalink(
-            slide.link, [self, id = slide.id, link = slide.link](Result<VideoWithIncludes> video) {
-                if (!self)
-                    return;
+            slide.link,
+            m_lifetime.bind([this, id = slide.id, link = slide.link](Result<VideoWithIncludes> video) {
                 if (!video || !video->video.title) {
-                    self->m_slideVideoTitles.erase({id, link}); // asked again on the next load
+                    m_slideVideoTitles.erase({id, link}); // asked again on the next load
                     return;
                 }
                 const QString title = QString::fromStdString(*video->video.title);
-                self->m_slideVideoTitles[{id, link}] = title;
-                self->m_slides.setVideoTitle(id, link, title);
-            });
+                m_slideVideoTitles[{id, link}] = title;
+                m_slides.setVideoTitle(id, link, title);
+            }));
     }
 }
 

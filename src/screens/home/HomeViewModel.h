@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ContentServices.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/home/HomePage.h"
 #include "screens/home/HomeRows.h"
 #include "screens/home/HomeSlides.h"
@@ -85,19 +86,23 @@ private:
     bool m_hasResults = false;
     bool m_failed = false;
     bool m_loaded = false;
-    int m_generation = 0;
     /// The name the last request asked for.
     QString m_requestedName;
     std::map<int, Child> m_positions;
     /// Continue watching and favourites, when they hold something; before the page's rows.
     std::vector<HomeRow*> m_viewerRows;
-    int m_viewerGeneration = 0;
     std::vector<HomeSlide> m_loadedSlides;
     /// Video titles already found, by slide id and link.
     std::map<std::pair<std::string, std::string>, QString> m_slideVideoTitles;
     std::map<std::string, std::unique_ptr<HomeRow>> m_rowsByKey;
     HomeRowListModel m_rows;
     HomeSlideListModel m_slides;
+    /// The slides' video lookups, which no load supersedes.
+    LifetimeGuard m_lifetime;
+    /// Superseded by every page request, and with it the experiments' answer of a replaced load.
+    LifetimeGuard m_pageRequest;
+    /// Superseded by every read of the viewer's shelves.
+    LifetimeGuard m_viewerRequest;
 };
 
 } // namespace ostrel

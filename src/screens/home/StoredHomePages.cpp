@@ -11,8 +11,6 @@
 #include "ui/text/Strings.h"
 #include "ui/tiles/StoredItems.h"
 
-#include <QPointer>
-
 namespace ostrel {
 namespace {
 
@@ -130,17 +128,11 @@ void StoredHomePages::fetchHomepageSlides(std::function<void(std::vector<HomeSli
                                           std::function<void(const AppError&)> onFailure) {
     constexpr int kCarouselRange = 10;
     const QString name = m_carouselName ? m_carouselName() : QString();
-    QPointer<StoredHomePages> self(this);
-    Slides::homepageCollection(
-        m_env, name.toStdString(), kCarouselRange,
-        [self, onSuccess](const SlideCollection& collection) {
-            if (self)
-                onSuccess(storedSlides(self->m_env.records().store().mainContext(), collection));
-        },
-        [self, onFailure](const AppError& error) {
-            if (self)
-                onFailure(error);
-        });
+    Slides::homepageCollection(m_env, name.toStdString(), kCarouselRange,
+                               m_lifetime.bind([this, onSuccess](const SlideCollection& collection) {
+                                   onSuccess(storedSlides(m_env.records().store().mainContext(), collection));
+                               }),
+                               m_lifetime.bind([onFailure](const AppError& error) { onFailure(error); }));
 }
 
 std::optional<std::string> StoredHomePages::currentUserId() const {
@@ -150,27 +142,20 @@ std::optional<std::string> StoredHomePages::currentUserId() const {
 }
 
 void StoredHomePages::loadPage(const std::string& name, Completion<HomePage> done) {
-    QPointer<StoredHomePages> self(this);
     auto failed = std::make_shared<Completion<HomePage>>(done);
     CollectionsOfCollections::queueCollectionsLoad(
-        m_env, name,
-        [self, done](CollectionsPointer snapshot) {
-            if (!self)
-                return;
-            const auto userId = self->currentUserId();
-            const double now = self->m_env.now();
-            auto page = self->m_env.records().store().read<HomePage>(
+        m_env, name, m_lifetime.bind([this, done](CollectionsPointer snapshot) {
+            const auto userId = currentUserId();
+            const double now = m_env.now();
+            auto page = m_env.records().store().read<HomePage>(
                 [&](Context& c) { return storedPage(c, *snapshot, userId, now); });
             if (!page.ok()) {
                 done(page.error());
                 return;
             }
             done(std::move(page).value());
-        },
-        [self, failed](const AppError& error) {
-            if (self)
-                (*failed)(error);
-        });
+        }),
+        m_lifetime.bind([failed](const AppError& error) { (*failed)(error); }));
 }
 
 void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId,
@@ -184,19 +169,20 @@ void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId
     }
     // Continue watching first, then favourites, one after the other.
     auto shelves = std::make_shared<std::vector<HomeShelf>>();
-    QPointer<StoredHomePages> self(this);
-    auto next = [self, state = *state, shelves, done] {
-        if (self)
-            self->loadFavorites(state, shelves, done);
+    // Once the adapter has gone, each step still answers with the shelves it has.
+    const LifetimeGuard::Token alive = m_lifetime.token();
+    auto next = [this, alive, state = *state, shelves, done] {
+        if (alive.alive())
+            loadFavorites(state, shelves, done);
         else
             done(*shelves);
     };
     // A provider may answer again; each step counts its first answer only.
     auto [read, failed] = firstAnswerOf(
-        [self, shelves, next, user = *userId](const WatchCollection& collection) {
-            if (self) {
-                const double now = self->m_env.now();
-                auto shelf = self->m_env.records().store().read<HomeShelf>([&](Context& c) {
+        [this, alive, shelves, next, user = *userId](const WatchCollection& collection) {
+            if (alive.alive()) {
+                const double now = m_env.now();
+                auto shelf = m_env.records().store().read<HomeShelf>([&](Context& c) {
                     HomeShelf out{
                         kContinueWatchingShelf,
                         Strings::text(QStringLiteral("Favorites-ContinueWatchingSection-Label-Title"),
@@ -226,11 +212,10 @@ void StoredHomePages::loadViewerShelves(const std::optional<std::string>& userId
 
 void StoredHomePages::loadFavorites(const UserIdState& state, std::shared_ptr<std::vector<HomeShelf>> shelves,
                                     std::function<void(std::vector<HomeShelf>)> done) {
-    QPointer<StoredHomePages> self(this);
     auto [read, failed] = firstAnswerOf(
-        [self, shelves, done](const FavoriteCollection& collection) {
-            if (self) {
-                auto shelf = self->m_env.records().store().read<HomeShelf>([&](Context& c) {
+        [this, alive = m_lifetime.token(), shelves, done](const FavoriteCollection& collection) {
+            if (alive.alive()) {
+                auto shelf = m_env.records().store().read<HomeShelf>([&](Context& c) {
                     HomeShelf out{kFavoritesShelf,
                                   Strings::text(QStringLiteral("Favorites-FavoritesSection-Label-Title"),
                                                 QStringLiteral("Favorites")),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/home/HomePage.h"
 
 #include <QObject>
@@ -33,6 +34,7 @@ private:
 
     ContentEnvironment& m_env;
     std::function<QString()> m_carouselName;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -49,7 +49,7 @@ std::optional<QString> FacebookSignUpController::email() const {
 }
 
 void FacebookSignUpController::load() {
-    tracker().trackAcceptTermsPage(show(), season(), authType());
+    tracker().profile().trackAcceptTermsPage(show(), season(), authType());
 }
 
 void FacebookSignUpController::failPromise() {

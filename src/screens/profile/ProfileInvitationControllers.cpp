@@ -47,7 +47,7 @@ QString ProfileValuePropController::line3() const {
 }
 
 void ProfileValuePropController::load() {
-    tracker().trackMarketingLandingPageLoad();
+    tracker().profile().trackMarketingLandingPageLoad();
 }
 
 ProfileFlowContext ProfileValuePropController::nextContext() const {
@@ -94,8 +94,8 @@ std::optional<int> FavoritesInvitationController::season() const {
 }
 
 void FavoritesInvitationController::load() {
-    tracker().trackFavoritesMarketingPage(show(), season(), AuthenticationType::Marketing,
-                                          analytics::Referrer::ShowHomePage);
+    tracker().profile().trackFavoritesMarketingPage(show(), season(), AuthenticationType::Marketing,
+                                                    analytics::Referrer::ShowHomePage);
     if (const auto& shown = m_screens.services().favoritesInvitationShown)
         shown();
 }

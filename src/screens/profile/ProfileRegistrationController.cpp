@@ -52,7 +52,7 @@ void ProfileRegistrationController::setupView() {
     m_boxChecked = false;
     clearFieldErrors();
     hideActivityIndicator();
-    tracker().trackRegistrationPage(show(), season(), authType(), origin());
+    tracker().profile().trackRegistrationPage(show(), season(), authType(), origin());
 }
 
 void ProfileRegistrationController::willAppear() {
@@ -70,15 +70,16 @@ void ProfileRegistrationController::showEmailError(const std::optional<QString>&
     m_validEmail = false;
     setEmailErrorLine(QStringLiteral("OpenIDM-Email-Registration-Error"));
     setEmailLook(true);
-    tracker().trackOpenIDMFormError(MixpanelValue::OpenIDMEmailError, MixpanelValue::OpenIDMRegistration,
-                                    typed);
+    tracker().profile().trackOpenIDMFormError(MixpanelValue::OpenIDMEmailError,
+                                              MixpanelValue::OpenIDMRegistration, typed);
 }
 
 void ProfileRegistrationController::showPasswordError(std::optional<ValidPasswordError> reason) {
     m_validPassword = false;
     setPasswordErrorLine(reason ? description(*reason) : QStringLiteral("Open-IDM-Password-Error"));
     setPasswordLook(true);
-    tracker().trackOpenIDMFormError(MixpanelValue::OpenIDMPasswordError, MixpanelValue::OpenIDMRegistration);
+    tracker().profile().trackOpenIDMFormError(MixpanelValue::OpenIDMPasswordError,
+                                              MixpanelValue::OpenIDMRegistration);
 }
 
 void ProfileRegistrationController::validateEmailField() {
@@ -220,10 +221,10 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
     case IdentityErrorReason::facebook:
         if (error.facebookReason() && error.facebookReason()->kind == FacebookLoginError::Kind::canceled)
             break;
-        events.trackFacebookRegistrationFailure(QString::fromStdString(error.facebookReason()
-                                                                           ? error.facebookReason()->message()
-                                                                           : error.message()),
-                                                code);
+        events.profile().trackFacebookRegistrationFailure(
+            QString::fromStdString(error.facebookReason() ? error.facebookReason()->message()
+                                                          : error.message()),
+            code);
         showTwoButtonError(error);
         break;
     case IdentityErrorReason::passwordNotValid:
@@ -232,7 +233,7 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
         break;
     case IdentityErrorReason::emailNotUnique:
         showEmailAlreadyUsedAlert();
-        events.trackRegistrationError(
+        events.profile().trackRegistrationError(
             analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)), code, type,
             address);
         break;
@@ -241,7 +242,7 @@ void ProfileRegistrationController::didFailAuthenticateUser(const IdentityError&
         break;
     default:
         showTwoButtonError(error);
-        events.trackRegistrationError(QString::fromStdString(error.message()), code, type, address);
+        events.profile().trackRegistrationError(QString::fromStdString(error.message()), code, type, address);
         break;
     }
     logFailure(error);

@@ -113,10 +113,10 @@ void ProfileScreen::trackAuthenticationSuccess(const ProfileUser& user, bool isR
                                                  analytics::SignInType(static_cast<int>(user.signInType)),
                                                  static_cast<int>(user.episodeCount)};
     if (isRegistration)
-        events.trackRegistrationSuccess(analyticsUser, show(), season(), authType());
-    events.trackOstrelAuthenticationSuccess(analyticsUser, show(), season(), authType());
-    events.loginToMParticle(QString::fromStdString(user.userId), QString::fromStdString(user.email),
-                            isRegistration);
+        events.profile().trackRegistrationSuccess(analyticsUser, show(), season(), authType());
+    events.profile().trackOstrelAuthenticationSuccess(analyticsUser, show(), season(), authType());
+    events.identity().loginToMParticle(QString::fromStdString(user.userId),
+                                       QString::fromStdString(user.email), isRegistration);
 }
 
 } // namespace ostrel

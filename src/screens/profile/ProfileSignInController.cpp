@@ -35,7 +35,7 @@ bool ProfileSignInController::offersResetPassword() const {
 }
 
 void ProfileSignInController::load() {
-    tracker().trackSignInPage(show(), season(), authType(), origin());
+    tracker().profile().trackSignInPage(show(), season(), authType(), origin());
     // The address of the last sign-in is offered again, and checked at once.
     const auto& stored = m_screens.services().identityEmail;
     if (auto email = stored ? stored() : std::nullopt; email && !email->trimmed().isEmpty()) {
@@ -62,8 +62,8 @@ void ProfileSignInController::stopTimer() {
 void ProfileSignInController::trackFormError(MixpanelValue kind) {
     analytics::AnalyticsTracker& events = tracker();
     const std::optional<QString> typed = email().isEmpty() ? std::nullopt : std::optional<QString>(email());
-    events.trackOpenIDMFormError(kind, MixpanelValue::SignIn, typed);
-    events.trackOstrelAuthenticationFailure(
+    events.profile().trackOpenIDMFormError(kind, MixpanelValue::SignIn, typed);
+    events.profile().trackOstrelAuthenticationFailure(
         MixpanelValue::OpenIDMCredentialsError, show(), season(), authType(),
         analytics::SignInType(int(m_signInType.value_or(SignInType::email))));
 }
@@ -138,7 +138,7 @@ void ProfileSignInController::signInWithFacebook() {
 
 void ProfileSignInController::handleLoginTimeout() {
     m_timerRunning = false;
-    tracker().trackIDMSignInTimeout(analytics::SignInType::email);
+    tracker().profile().trackIDMSignInTimeout(analytics::SignInType::email);
     if (flow())
         m_timeoutScreen = m_screens.presentError(*flow(), nullptr, std::nullopt, false);
 }
@@ -178,7 +178,7 @@ void ProfileSignInController::didFailAuthenticateUser(const IdentityError& error
         switch (error.reason()) {
         case IdentityErrorReason::emailNotUnique:
             showEmailAlreadyUsedAlert();
-            events.trackSignInError(
+            events.profile().trackSignInError(
                 analytics::wire(analytics::rawValue(MixpanelValue::OpenIDMDuplicateEmailError)), code, type,
                 email);
             break;
@@ -191,7 +191,7 @@ void ProfileSignInController::didFailAuthenticateUser(const IdentityError& error
             break;
         default:
             showTwoButtonError(error);
-            events.trackSignInError(QString::fromStdString(error.message()), code, type, email);
+            events.profile().trackSignInError(QString::fromStdString(error.message()), code, type, email);
             break;
         }
     });

@@ -24,14 +24,14 @@ LoginBridgeController::LoginBridgeController(ProfileScreens& screens, ProfileFlo
     , m_registered(registered) {}
 
 void LoginBridgeController::load() {
-    tracker().trackLoginBridgePage(QString::fromLatin1(kPageName), show(), season(), origin());
+    tracker().profile().trackLoginBridgePage(QString::fromLatin1(kPageName), show(), season(), origin());
 }
 
 void LoginBridgeController::yes() {
     if (std::exchange(m_answered, true))
         return;
-    tracker().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(), season(),
-                                        QStringLiteral("Yes"));
+    tracker().profile().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(), season(),
+                                                  QStringLiteral("Yes"));
     // The starter's provider sign-in begins once every profile screen has gone; the flow's own
     // starter hears nothing of it.
     std::function<void()> selected = m_offer.didSelectMVPDLogin;
@@ -45,8 +45,8 @@ void LoginBridgeController::yes() {
 }
 
 void LoginBridgeController::skip() {
-    tracker().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(), season(),
-                                        QStringLiteral("Skip"));
+    tracker().profile().trackLoginBridgeNavOption(QString::fromLatin1(kPageName), show(), season(),
+                                                  QStringLiteral("Skip"));
     if (m_registered) {
         showSuccessScreen();
         return;

@@ -1,6 +1,6 @@
 #include "screens/show/ShowController.h"
 
-#include "analytics/AnalyticsTracker.h"
+#include "analytics/BrowseEvents.h"
 #include "foundation/ErrorDefinitions.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
@@ -145,8 +145,8 @@ void ShowController::apply(const ShowDetail& detail) {
     // themselves.
     if (!m_loadReported) {
         m_loadReported = true;
-        if (m_actions.tracker)
-            m_actions.tracker->trackShowDetailLoad(m_title);
+        if (m_actions.events)
+            m_actions.events->trackShowDetailLoad(m_title);
         reportPage();
     }
     m_quickPlay.setVideos(m_episodes.videos(), m_clips.videos());
@@ -245,9 +245,9 @@ void ShowController::openEditorialVideo(int shelf, int tile) {
     analytics::ContentOrigin where;
     const auto properties =
         shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
-    if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
-                                                        properties);
+    if (m_actions.events)
+        m_actions.events->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
+                                                       properties);
     playPicked(*video, where);
 }
 
@@ -259,8 +259,8 @@ void ShowController::openEditorialShow(int shelf, int tile) {
     analytics::ContentOrigin where;
     const auto properties =
         shelfProperties(tile, row->title(), editorialShelfPosition(shelf, m_episodes, m_clips), where);
-    if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePageItemClicked(
+    if (m_actions.events)
+        m_actions.events->trackShowHomePageItemClicked(
             std::nullopt, analytics::AnalyticsShow{show->id, show->name, std::nullopt}, properties);
     // A show without a name has no page to open.
     if (m_actions.openShow && !show->urlAlias.empty())
@@ -290,8 +290,8 @@ void ShowController::reportPage() {
     std::optional<int> season;
     if (m_selectedSeason >= 0 && m_selectedSeason < static_cast<int>(m_seasonNumbers.size()))
         season = static_cast<int>(m_seasonNumbers[m_selectedSeason]);
-    if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePage(
+    if (m_actions.events)
+        m_actions.events->trackShowHomePage(
             m_title,
             m_segment == VideoSegmentType::episodes ? QStringLiteral("Episodes") : QStringLiteral("Clips"),
             season);
@@ -481,9 +481,9 @@ void ShowController::playVideo(VideoKind kind, int row) {
     analytics::ContentOrigin where;
     const auto properties =
         shelfProperties(row, (kind == Clips ? m_clipShelf : m_episodeShelf).title(), shelfPosition, where);
-    if (m_actions.tracker)
-        m_actions.tracker->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
-                                                        properties);
+    if (m_actions.events)
+        m_actions.events->trackShowHomePageItemClicked(analyticsVideo(video->video()), std::nullopt,
+                                                       properties);
     playPicked(*video, where);
 }
 
@@ -513,8 +513,8 @@ void ShowController::peekOpened(VideoKind kind, int row) {
     m_peek.reset();
     if (auto video = videoAt(kind, row))
         m_peek = PeekedVideo::of(*video, kind == Clips ? "clips" : "episodes");
-    if (m_actions.tracker)
-        m_actions.tracker->trackForceTouch();
+    if (m_actions.events)
+        m_actions.events->trackForceTouch();
 }
 
 std::shared_ptr<VideoViewModel> ShowController::takePeekedVideo() {

@@ -23,7 +23,7 @@
 namespace ostrel {
 
 namespace analytics {
-class AnalyticsTracker;
+class BrowseEvents;
 }
 
 /// What the show page asks of the rest of the app.
@@ -63,7 +63,7 @@ struct ShowActions {
     /// The container whose chrome fades while the page scrolls; none leaves it alone.
     ChromeControl* chrome = nullptr;
     /// Where the page's views and taps are reported; none reports nothing.
-    analytics::AnalyticsTracker* tracker = nullptr;
+    analytics::BrowseEvents* events = nullptr;
     /// Drives the page's own appearance animator; none shows the shelves at once.
     Clock* appearanceClock = nullptr;
     /// Calls `changed` whenever the viewer's progress on any video is stored (a player opened

@@ -1,6 +1,6 @@
 #include "screens/show/ShowFavorite.h"
 
-#include "analytics/AnalyticsTracker.h"
+#include "analytics/BrowseEvents.h"
 #include "foundation/Log.h"
 #include "foundation/Text.h"
 #include "platform/Clock.h"
@@ -48,8 +48,8 @@ void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
                   "': vornUserID is unknown");
         return;
     }
-    if (m_actions.tracker)
-        m_actions.tracker->trackFavorite(show, wasFavorite);
+    if (m_actions.events)
+        m_actions.events->trackFavorite(show, wasFavorite);
     if (m_favorite == wasFavorite) {
         m_favorite = !wasFavorite;
         emit changed();

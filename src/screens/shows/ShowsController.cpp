@@ -1,6 +1,6 @@
 #include "screens/shows/ShowsController.h"
 
-#include "analytics/AnalyticsTracker.h"
+#include "analytics/BrowseEvents.h"
 
 #include "ui/text/Strings.h"
 
@@ -62,12 +62,12 @@ ShowsController::ShowsController(ShowListingViewModel& model, std::optional<std:
     }
     // The page view names the filter a link chose, else the first configured filter as it is
     // written; without configured filters, a screen opened from the menu reports none.
-    if (!m_actions.tracker)
+    if (!m_actions.events)
         return;
     if (requestedFilter)
-        m_actions.tracker->trackShowListing(rawValue(m_selection));
+        m_actions.events->trackShowListing(rawValue(m_selection));
     else if (m_filters && !m_filters->empty())
-        m_actions.tracker->trackShowListing(m_filters->front());
+        m_actions.events->trackShowListing(m_filters->front());
 }
 
 ShowsController::~ShowsController() {
@@ -89,8 +89,8 @@ void ShowsController::selectSegment(int index) {
     emit selectionChanged();
     refresh();
     emit filterChosen();
-    if (m_actions.tracker)
-        m_actions.tracker->trackShowListing(rawValue(m_selection));
+    if (m_actions.events)
+        m_actions.events->trackShowListing(rawValue(m_selection));
 }
 
 bool ShowsController::hasLiveTile() const {

@@ -18,7 +18,7 @@
 namespace ostrel {
 
 namespace analytics {
-class AnalyticsTracker;
+class BrowseEvents;
 }
 
 /// What the shows screen asks of the rest of the app.
@@ -38,7 +38,7 @@ struct ShowsActions {
     /// The container whose chrome fades while the grid scrolls; none leaves it alone.
     ChromeControl* chrome = nullptr;
     /// Where the page's views and taps are reported; none reports nothing.
-    analytics::AnalyticsTracker* tracker = nullptr;
+    analytics::BrowseEvents* events = nullptr;
     /// Brings the first tiles in one after another; shared by every show listing of the run.
     ViewAnimator* appearance = nullptr;
     /// Tells the link that opened the screen why it could not be served; none for a screen

@@ -1,6 +1,6 @@
 #include "ProfileBridgeController.h"
 
-#include "analytics/AnalyticsTracker.h"
+#include "analytics/ProfileEvents.h"
 
 namespace ostrel {
 
@@ -14,15 +14,15 @@ void ProfileBridgeController::appear() {
     if (m_appeared)
         return;
     m_appeared = true;
-    if (m_tracker)
-        m_tracker->trackLoginBridgePage(QString::fromLatin1(kPageName), m_referral.show, m_referral.season,
-                                        m_referral.origin);
+    if (m_events)
+        m_events->trackLoginBridgePage(QString::fromLatin1(kPageName), m_referral.show, m_referral.season,
+                                       m_referral.origin);
 }
 
 void ProfileBridgeController::answer(const QString& navOption, Answer answer) {
-    if (m_tracker)
-        m_tracker->trackLoginBridgeNavOption(QString::fromLatin1(kPageName), m_referral.show,
-                                             m_referral.season, navOption);
+    if (m_events)
+        m_events->trackLoginBridgeNavOption(QString::fromLatin1(kPageName), m_referral.show,
+                                            m_referral.season, navOption);
     if (m_answered)
         m_answered(answer);
 }

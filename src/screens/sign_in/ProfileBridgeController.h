@@ -12,7 +12,7 @@
 namespace ostrel {
 
 namespace analytics {
-class AnalyticsTracker;
+class ProfileEvents;
 }
 
 /// The page after a TV-provider sign-in that offers a profile account. It only asks: the
@@ -37,7 +37,7 @@ public:
 
     const Referral& referral() const { return m_referral; }
     /// Where the screen's steps and answers are reported; none reports nothing.
-    void setTracker(analytics::AnalyticsTracker* tracker) { m_tracker = tracker; }
+    void setEvents(analytics::ProfileEvents* events) { m_events = events; }
 
     /// The page is on screen: records its page view, once.
     Q_INVOKABLE void appear();
@@ -46,7 +46,7 @@ public:
     Q_INVOKABLE void close();
 
 private:
-    analytics::AnalyticsTracker* m_tracker = nullptr;
+    analytics::ProfileEvents* m_events = nullptr;
     void answer(const QString& navOption, Answer answer);
 
     Referral m_referral;

@@ -85,12 +85,12 @@ void SignInController::reportStep(analytics::AnalyticsTracker& tracker, Step ste
         tracker.trackAuthFunnelPage(QStringLiteral("MVPD Picker: Full List"), m_context.show,
                                     m_context.season, {tracker.orientationAttributes()});
     if (step == Step::SingleSignOn && m_step != Step::SingleSignOn)
-        tracker.trackSSOPermissionPrompt();
+        tracker.providerSignIn().trackSSOPermissionPrompt();
     if (step == Step::Help && m_step != Step::Help)
-        tracker.trackHowCanWeHelp(m_manager.trialStatus() == TrialStatus::PostTrial,
-                                  m_dma ? m_dma() : QString(),
-                                  m_pickedProvider.isEmpty() ? std::nullopt : std::optional(m_pickedProvider),
-                                  std::nullopt, std::nullopt);
+        tracker.providerSignIn().trackHowCanWeHelp(
+            m_manager.trialStatus() == TrialStatus::PostTrial, m_dma ? m_dma() : QString(),
+            m_pickedProvider.isEmpty() ? std::nullopt : std::optional(m_pickedProvider), std::nullopt,
+            std::nullopt);
 }
 
 void SignInController::setFlowContext(FlowContext context) {
@@ -160,14 +160,14 @@ void SignInController::start() {
 
 void SignInController::allowSingleSignOn() {
     if (m_tracker)
-        m_tracker->trackSSOPermissionGranted();
+        m_tracker->providerSignIn().trackSSOPermissionGranted();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::allow);
 }
 
 void SignInController::declineSingleSignOn() {
     if (m_tracker)
-        m_tracker->trackSSOPermissionDenied();
+        m_tracker->providerSignIn().trackSSOPermissionDenied();
     if (m_permission)
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::deny);
 }
@@ -235,7 +235,7 @@ void SignInController::pickProvider(const QString& providerId) {
     m_providerSite = parseUrlOr(record->url);
     LOG_DEBUG("User selected: " + providerId.toStdString());
     if (m_tracker)
-        m_tracker->trackMVPDSelected(providerId, m_context.show, m_context.season);
+        m_tracker->browse().trackMVPDSelected(providerId, m_context.show, m_context.season);
     m_loginUrl = QUrl();
     setStep(Step::Verifying);
     m_answers.supersede();

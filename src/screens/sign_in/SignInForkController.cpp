@@ -1,7 +1,7 @@
 #include "SignInForkController.h"
 
 #include "account/AuthenticationManager.h"
-#include "analytics/AnalyticsTracker.h"
+#include "analytics/ProviderSignInEvents.h"
 #include "ui/text/Strings.h"
 #include "ui/theme/SizeClass.h"
 
@@ -67,8 +67,8 @@ bool SignInForkController::offersTrial() const {
 void SignInForkController::chooseProvider() {
     if (m_busy)
         return;
-    if (m_tracker)
-        m_tracker->trackAuthStart(m_dma ? m_dma() : QString());
+    if (m_events)
+        m_events->trackAuthStart(m_dma ? m_dma() : QString());
     m_busy = true;
     emit busyChanged();
     QPointer<SignInForkController> self(this);

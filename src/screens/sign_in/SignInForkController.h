@@ -13,7 +13,7 @@
 namespace ostrel {
 
 namespace analytics {
-class AnalyticsTracker;
+class ProviderSignInEvents;
 }
 
 class AuthenticationManager;
@@ -71,7 +71,7 @@ public:
     /// The local station's DMA code for analytics; empty when there is no station.
     void setDmaSource(std::function<QString()> dma) { m_dma = std::move(dma); }
     /// Where the screen's steps and answers are reported; none reports nothing.
-    void setTracker(analytics::AnalyticsTracker* tracker) { m_tracker = tracker; }
+    void setEvents(analytics::ProviderSignInEvents* events) { m_events = events; }
 
     /// The provider button, or the video tile: the single sign-on check first.
     Q_INVOKABLE void chooseProvider();
@@ -83,7 +83,7 @@ signals:
     void busyChanged();
 
 private:
-    analytics::AnalyticsTracker* m_tracker = nullptr;
+    analytics::ProviderSignInEvents* m_events = nullptr;
     AuthenticationManager& m_manager;
     Mode m_mode;
     std::optional<QUrl> m_picture;
