@@ -4,14 +4,18 @@
 #include "InProcessApp.h"
 #include "Programs.h"
 
+#include "app/PermissionPrompts.h"
 #include "app/StoreWatchRecorder.h"
 #include "content/ContentRuntime.h"
 #include "context/AppContext.h"
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
+#include "platform/Platform.h"
+#include "platform/UserDefaults.h"
 #include "screens/navigation/NavigationContainer.h"
 #include "support/ItemSearch.h"
+#include "ui/modal/SystemSettings.h"
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>
@@ -131,6 +135,15 @@ bool connectToReceiver(InProcessApp& app, const std::string& name) {
 int runWatchedChild(const QString& origin, const QString& dataDir, const QString& guid) {
     InProcessApp app(origin, dataDir);
     if (!app.ok() || !app.waitFor([&] { return app.shell().navigation().isReadyToNavigateToRoutes(); }))
+        return 1;
+    // This process's simulated device has answered the notification question without storing the
+    // answer; the app's own program asks the device, which has not, and would put the question
+    // over every episode it plays: the dimmed window and the dialog drawn again with each picture,
+    // the controls hidden beneath them.
+    ostrel::UserDefaults& defaults = app.shell().platform().userDefaults();
+    defaults.setInteger(ostrel::PermissionPrompts::kNotificationPermissionKey,
+                        ostrel::SystemSettings::Allowed);
+    if (!defaults.synchronize())
         return 1;
     return markWatchedToEnd(app, guid.toStdString()) ? 0 : 1;
 }

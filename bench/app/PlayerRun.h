@@ -18,7 +18,9 @@ namespace bench {
 /// `tap` is written; the receiver itself tells when its first picture reached its screen.
 /// Records the episode of that guid as watched to its end in the data folder, through the app's
 /// own watch history, so that the app's own program opened on it next starts it from the
-/// beginning, as the bench's player does.
+/// beginning, as the bench's player does; and stores the viewer's answer to the notification
+/// question, as a returning viewer's folder holds it, so that the question is not put over the
+/// episode.
 int runWatchedChild(const QString& origin, const QString& dataDir, const QString& guid);
 
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,

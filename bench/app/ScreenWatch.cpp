@@ -28,6 +28,8 @@ namespace {
 constexpr int kLookMsec = 8;
 /// Windows smaller than this are a player's helpers, not its picture.
 constexpr int kSmallestWindow = 100;
+/// The bars a picture after the first must show to count as shown.
+constexpr int kBarsWhilePlaying = 4;
 
 /// The damage extension's requests, as its protocol numbers them.
 enum DamageRequest : uint8_t { kDamageQueryVersion = 0, kDamageCreate = 1, kDamageSubtract = 3 };
@@ -70,9 +72,10 @@ uint64_t checksum(const unsigned char* pixels, int width, int height, int stride
 
 } // namespace
 
-bool showsTestPattern(const unsigned char* pixels, int width, int height, int stride) {
+bool showsTestPattern(const unsigned char* pixels, int width, int height, int stride, int bars) {
     if (width < 60 || height < 30)
         return false;
+    int seen = 0;
     // Clear of the clock (the top fifth) and the label (the bottom fifth).
     constexpr std::array<double, 5> kRows{0.24, 0.36, 0.48, 0.60, 0.72};
     constexpr std::array<double, 3> kAcross{-0.3, 0, 0.3};
@@ -86,10 +89,9 @@ bool showsTestPattern(const unsigned char* pixels, int width, int height, int st
                 const int y = std::clamp(static_cast<int>(height * row), 0, height - 1);
                 matched += isColour(pixels + static_cast<ptrdiff_t>(y) * stride + x * 4, kBars[i]);
             }
-        if (matched * 5 < static_cast<int>(kRows.size() * kAcross.size()) * 3)
-            return false;
+        seen += matched * 5 >= static_cast<int>(kRows.size() * kAcross.size()) * 3;
     }
-    return true;
+    return seen >= bars;
 }
 
 struct ScreenWatch::Connection {
@@ -295,7 +297,10 @@ void ScreenWatch::run() {
             continue;
         const unsigned char* pixels = xcb_get_image_data(image);
         const bool whole = xcb_get_image_data_length(image) >= width * height * 4;
-        if (whole && showsTestPattern(pixels, width, height, width * 4)) {
+        // The first picture shows every bar. A player's own overlays (its controls, an ad's
+        // button) may cover two of them later: the pictures after it count with four.
+        const int bars = m_first ? kBarsWhilePlaying : static_cast<int>(kBars.size());
+        if (whole && showsTestPattern(pixels, width, height, width * 4, bars)) {
             const uint64_t sum = checksum(pixels, width, height, width * 4);
             const std::lock_guard<std::mutex> held(m_lock);
             if (!m_first) {

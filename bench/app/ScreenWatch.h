@@ -61,11 +61,11 @@ private:
 };
 
 /// Whether an image of the 16:9 picture (32-bit pixels, blue in the lowest byte, `stride` bytes
-/// a row) shows the test pattern: six bars, red, green, yellow, blue, magenta and cyan from the
-/// left, each recognised at three in five of fifteen points inside it, clear of the clock at the
-/// top left and the label at the foot, so that the band and squares that cross the bars do not
-/// hide them. A colour is told by its channels against the brightest, so that a picture dimmed
-/// under a player's controls still shows its bars.
-bool showsTestPattern(const unsigned char* pixels, int width, int height, int stride);
+/// a row) shows the test pattern: of its six bars, red, green, yellow, blue, magenta and cyan from
+/// the left, at least `bars` in their places, each recognised at three in five of fifteen points
+/// inside it, clear of the clock at the top left and the label at the foot, so that the band and
+/// squares that cross the bars do not hide them. A colour is told by its channels against the
+/// brightest, so that a picture dimmed under a player's controls still shows its bars.
+bool showsTestPattern(const unsigned char* pixels, int width, int height, int stride, int bars = 6);
 
 } // namespace bench
