@@ -6,6 +6,7 @@
 #include "analytics/AnalyticsTracker.h"
 #include "app/AnalyticsSession.h"
 #include "app/BrowseModels.h"
+#include "app/CompiledShaderCache.h"
 #include "app/ContentSession.h"
 #include "app/CrashReportUploader.h"
 #include "app/ForcedUpdateAlert.h"
@@ -511,6 +512,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
 
     p.connectSystemSettings(overrides.simulatedDevice);
     p.ui.device().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet : DeviceKind::phone);
+    keepCompiledShadersIn(p.platform.folder().cache());
     applySceneGraphSettings();
 #if defined(__GLIBC__)
     // Blocks of a quarter of a megabyte and more (decoded and converted pictures, about 0.9 MB

@@ -69,98 +69,111 @@ Row {
         }
     }
 
-    T.Popup {
-        id: intro
-        objectName: "googleCastIntro"
-        parent: T.Overlay.overlay
-        visible: bar.header.castIntroShown
-        width: parent ? parent.width : 0
-        height: parent ? parent.height : 0
-        // Escape closes it, as its OK does; it takes the focus to hear it, and gives it to OK.
-        closePolicy: T.Popup.CloseOnEscape
-        focus: true
-        padding: 0
-        onClosed: if (bar.header.castIntroShown) bar.header.didCloseGoogleCastIntroView()
-        // The darkening has a round hole over the cast button, so the button shows through.
-        // Read again as it shows and as the window changes size.
-        readonly property point centre: visible && width > 0 && height > 0
-                                        ? cast.mapToItem(null, cast.width / 2, cast.height / 2) : Qt.point(0, 0)
-        readonly property real hole: bar.large ? 54 : 44
-        background: Shape {
-            id: shade
-            readonly property color tone: Theme.color("codGray")
-            ShapePath {
-                fillRule: ShapePath.OddEvenFill
-                fillColor: Qt.rgba(shade.tone.r, shade.tone.g, shade.tone.b, 0.97)
-                strokeColor: "transparent"
-                startX: 0
-                startY: 0
-                PathLine { x: shade.width; y: 0 }
-                PathLine { x: shade.width; y: shade.height }
-                PathLine { x: 0; y: shade.height }
-                PathLine { x: 0; y: 0 }
-                PathMove { x: intro.centre.x - intro.hole / 2; y: intro.centre.y }
-                PathArc {
-                    x: intro.centre.x + intro.hole / 2
-                    y: intro.centre.y
-                    radiusX: intro.hole / 2
-                    radiusY: intro.hole / 2
+    // The introduction is made the first time it is to show, and only then: most launches never
+    // show it, and it holds a shape, texts and a button of its own.
+    property bool introWanted: false
+    Connections {
+        target: bar.header
+        function onChanged() { if (bar.header.castIntroShown) bar.introWanted = true }
+    }
+    Component.onCompleted: if (bar.header.castIntroShown) bar.introWanted = true
+    Loader {
+        active: bar.introWanted
+        sourceComponent: Component {
+            T.Popup {
+                id: intro
+                objectName: "googleCastIntro"
+                parent: T.Overlay.overlay
+                visible: bar.header.castIntroShown
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
+                // Escape closes it, as its OK does; it takes the focus to hear it, and gives it to OK.
+                closePolicy: T.Popup.CloseOnEscape
+                focus: true
+                padding: 0
+                onClosed: if (bar.header.castIntroShown) bar.header.didCloseGoogleCastIntroView()
+                // The darkening has a round hole over the cast button, so the button shows through.
+                // Read again as it shows and as the window changes size.
+                readonly property point centre: visible && width > 0 && height > 0
+                                                ? cast.mapToItem(null, cast.width / 2, cast.height / 2) : Qt.point(0, 0)
+                readonly property real hole: bar.large ? 54 : 44
+                background: Shape {
+                    id: shade
+                    readonly property color tone: Theme.color("codGray")
+                    ShapePath {
+                        fillRule: ShapePath.OddEvenFill
+                        fillColor: Qt.rgba(shade.tone.r, shade.tone.g, shade.tone.b, 0.97)
+                        strokeColor: "transparent"
+                        startX: 0
+                        startY: 0
+                        PathLine { x: shade.width; y: 0 }
+                        PathLine { x: shade.width; y: shade.height }
+                        PathLine { x: 0; y: shade.height }
+                        PathLine { x: 0; y: 0 }
+                        PathMove { x: intro.centre.x - intro.hole / 2; y: intro.centre.y }
+                        PathArc {
+                            x: intro.centre.x + intro.hole / 2
+                            y: intro.centre.y
+                            radiusX: intro.hole / 2
+                            radiusY: intro.hole / 2
+                        }
+                        PathArc {
+                            x: intro.centre.x - intro.hole / 2
+                            y: intro.centre.y
+                            radiusX: intro.hole / 2
+                            radiusY: intro.hole / 2
+                        }
+                    }
                 }
-                PathArc {
-                    x: intro.centre.x - intro.hole / 2
-                    y: intro.centre.y
-                    radiusX: intro.hole / 2
-                    radiusY: intro.hole / 2
-                }
-            }
-        }
-        contentItem: Item {
-            // A tap anywhere closes it, as OK does.
-            MouseArea {
-                anchors.fill: parent
-                onClicked: bar.header.didCloseGoogleCastIntroView()
-            }
-            // The highlight ring sits over the cast button where it is.
-            Rectangle {
-                x: intro.centre.x - width / 2
-                y: intro.centre.y - height / 2
-                width: 60
-                height: 60
-                radius: 30
-                color: "transparent"
-                border.color: Style.style.tintColor
-                border.width: 2
-            }
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - Theme.space(6), 420)
-                spacing: Theme.space(2)
-                OstrelLabel {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: Strings.get("Googlecast-Introview-Title-Text")
-                    fontKey: "title2_"
-                }
-                OstrelLabel {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: Strings.get("Googlecast-Introview-Body-Text-CxR")
-                    fontKey: "body1_"
-                    lineHeightMode: Text.ProportionalHeight
-                    lineHeight: 1.4
-                }
-                OstrelButton {
-                    objectName: "googleCastIntroClose"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: Strings.get("OK")
-                    sizeToFitTitle: true
-                    focus: true
-                    Accessible.name: text
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                    onClicked: bar.header.didCloseGoogleCastIntroView()
+                contentItem: Item {
+                    // A tap anywhere closes it, as OK does.
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: bar.header.didCloseGoogleCastIntroView()
+                    }
+                    // The highlight ring sits over the cast button where it is.
+                    Rectangle {
+                        x: intro.centre.x - width / 2
+                        y: intro.centre.y - height / 2
+                        width: 60
+                        height: 60
+                        radius: 30
+                        color: "transparent"
+                        border.color: Style.style.tintColor
+                        border.width: 2
+                    }
+                    Column {
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width - Theme.space(6), 420)
+                        spacing: Theme.space(2)
+                        OstrelLabel {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: Strings.get("Googlecast-Introview-Title-Text")
+                            fontKey: "title2_"
+                        }
+                        OstrelLabel {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: Strings.get("Googlecast-Introview-Body-Text-CxR")
+                            fontKey: "body1_"
+                            lineHeightMode: Text.ProportionalHeight
+                            lineHeight: 1.4
+                        }
+                        OstrelButton {
+                            objectName: "googleCastIntroClose"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: Strings.get("OK")
+                            sizeToFitTitle: true
+                            focus: true
+                            Accessible.name: text
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
+                            onClicked: bar.header.didCloseGoogleCastIntroView()
+                        }
+                    }
                 }
             }
         }
