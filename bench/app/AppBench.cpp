@@ -32,6 +32,8 @@ int main(int argc, char* argv[]) {
         return runPlayerChild(arguments[2], arguments[3], kShowLink, -1, arguments[4]);
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--watched-child"))
         return runWatchedChild(arguments[2], arguments[3], arguments[4]);
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--answered-child"))
+        return runAnsweredChild(arguments[2], arguments[3]);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--idle-child"))
         return runIdleChild(arguments[2], arguments[3], kShowLink);
     if (arguments.size() == 4 && arguments[1] == QLatin1String("--sign-in-child"))

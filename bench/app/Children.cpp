@@ -38,6 +38,15 @@ QString runChild(const QStringList& arguments, const char* result) {
     return answer;
 }
 
+bool answerNotificationQuestion(const Paths& paths) {
+    QProcess child;
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(binary("bench_app"), {QStringLiteral("--answered-child"), paths.origin, paths.warmData});
+    return child.waitForFinished(60'000) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
+}
+
 QStringList appArguments(const Paths& paths, const QString& link) {
     QStringList args{QStringLiteral("--data-dir"), paths.warmData, QStringLiteral("--services"),
                      paths.origin};

@@ -27,4 +27,9 @@ struct Paths {
 /// The app's own arguments for those paths, opening `link` where one is given.
 QStringList appArguments(const Paths& paths, const QString& link = {});
 
+/// Stores the viewer's answer to the notification question in the runs' data folder, in a process
+/// of its own, as a returning viewer's folder holds it: the app's own program launched on a folder
+/// without it puts the question over home. True when it was stored.
+bool answerNotificationQuestion(const Paths& paths);
+
 } // namespace bench

@@ -1,11 +1,13 @@
 // The app's launch and its rest on a show page, against the empty window and a fixed floor.
 #include "Scenarios.h"
 
+#include "Children.h"
 #include "Figures.h"
 #include "Programs.h"
 
 #include <QStringLiteral>
 
+#include <cstdio>
 #include <vector>
 
 namespace bench {
@@ -19,6 +21,9 @@ constexpr int kIdleRuns = 3;
 
 /// Launch, splash to home, and memory on home, each against the empty window.
 void measureLaunch(const Paths& paths) {
+    // Home as a returning viewer sees it, without the notification question over it.
+    if (!answerNotificationQuestion(paths))
+        std::fprintf(stderr, "bench: the notification answer was not stored\n");
     // Two launches fill the caches: the store, the response cache and the pictures on disk.
     for (int i = 0; i < 2; ++i) {
         Program app(binary("ostrel"), appArguments(paths), paths.marks);

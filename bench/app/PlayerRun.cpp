@@ -130,20 +130,31 @@ bool connectToReceiver(InProcessApp& app, const std::string& name) {
     return true;
 }
 
-} // namespace
-
-int runWatchedChild(const QString& origin, const QString& dataDir, const QString& guid) {
-    InProcessApp app(origin, dataDir);
-    if (!app.ok() || !app.waitFor([&] { return app.shell().navigation().isReadyToNavigateToRoutes(); }))
-        return 1;
-    // This process's simulated device has answered the notification question without storing the
-    // answer; the app's own program asks the device, which has not, and would put the question
-    // over every episode it plays: the dimmed window and the dialog drawn again with each picture,
-    // the controls hidden beneath them.
+/// This process's simulated device has answered the notification question without storing the
+/// answer; the app's own program asks the device, which has not, and would put the question over
+/// home and every episode it plays: the dimmed window and the dialog drawn again with each
+/// picture, the controls hidden beneath them. A returning viewer's folder holds the answer.
+bool storeNotificationAnswer(InProcessApp& app) {
     ostrel::UserDefaults& defaults = app.shell().platform().userDefaults();
     defaults.setInteger(ostrel::PermissionPrompts::kNotificationPermissionKey,
                         ostrel::SystemSettings::Allowed);
-    if (!defaults.synchronize())
+    return defaults.synchronize();
+}
+
+bool readyToNavigate(InProcessApp& app) {
+    return app.ok() && app.waitFor([&] { return app.shell().navigation().isReadyToNavigateToRoutes(); });
+}
+
+} // namespace
+
+int runAnsweredChild(const QString& origin, const QString& dataDir) {
+    InProcessApp app(origin, dataDir);
+    return readyToNavigate(app) && storeNotificationAnswer(app) ? 0 : 1;
+}
+
+int runWatchedChild(const QString& origin, const QString& dataDir, const QString& guid) {
+    InProcessApp app(origin, dataDir);
+    if (!readyToNavigate(app) || !storeNotificationAnswer(app))
         return 1;
     return markWatchedToEnd(app, guid.toStdString()) ? 0 : 1;
 }

@@ -22,6 +22,10 @@ namespace bench {
 /// question, as a returning viewer's folder holds it, so that the question is not put over the
 /// episode.
 int runWatchedChild(const QString& origin, const QString& dataDir, const QString& guid);
+/// Stores the viewer's answer to the notification question in the data folder, as a returning
+/// viewer's folder holds it, so that the app's own program launched on it does not put the
+/// question over home.
+int runAnsweredChild(const QString& origin, const QString& dataDir);
 
 int runPlayerChild(const QString& origin, const QString& dataDir, const QString& showLink,
                    double seekToStream, const QString& castTo = {});
