@@ -119,6 +119,105 @@ struct AppShell::Parts {
         , userSettings(platform.userDefaults())
         , tweaks(tweakStore) {}
 
+    /// The bundle, the clock and the configuration, checked against the packaged resources.
+    bool configure(const Overrides& overrides, QString& error) {
+        Bundle::setMain(
+            Bundle::main()
+                .withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
+                .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
+        clock = overrides.clock ? overrides.clock : &platform.clock();
+        platform.crashReports().setSessionId(analytics::AnalyticsTracker::processSessionId().toStdString());
+        // Taken before this run reports anything: its own reports wait for the next launch.
+        earlierCrashReports = platform.crashReports().reportFiles();
+
+        auto made = makeAppConfiguration(options,
+                                         {platform.userDefaults(), platform.errorReporter(), *clock,
+                                          [limits = options.requests] {
+                                              return std::make_unique<RemoteConfigurationService>(
+                                                  limits.of(SessionConfiguration::kDefaultTimeoutMsecs));
+                                          }},
+                                         tweaks);
+        if (!made) {
+            error = QString::fromStdString(made.error().details());
+            return false;
+        }
+        config = std::move(*made);
+        if (auto packaged = checkPackagedResources(options, ui); !packaged) {
+            Log::error(packaged.error());
+            error = QString::fromStdString(packaged.error().description());
+            return false;
+        }
+        LOG_INFO("Launching " + brandAppName(options.brand).toStdString() + " " +
+                 Bundle::main().shortVersion() + " (" + Bundle::main().buildNumber() + "), " +
+                 std::string(environmentName(options.environment)) + ", as a " +
+                 std::string(deviceIdiomName(options.device)) + ", services at " +
+                 options.services.toString().toStdString() + ", data in " +
+                 platform.folder().root().toStdString());
+        return true;
+    }
+
+    /// The navigation and the link intake: a link given at launch waits for navigation to be ready.
+    void openLinks(const Overrides& overrides) {
+        navigation = std::make_unique<NavigationContainer>(registry, ui.modals());
+        links = std::make_unique<LinkIntake>(socketPathFor(options), [this](const QUrl& url) { route(url); });
+        QObject::connect(navigation.get(), &NavigationContainer::splashChanged, links.get(), [this] {
+            if (navigation->isReadyToNavigateToRoutes())
+                links->becomeReady();
+            // The launch's passing work (documents parsed, screens compiled, the splash) is over once
+            // the splash has gone: what it freed goes back to the system, not kept for later.
+            if (navigation->isReadyToNavigateToRoutes() && !navigation->splashVisible()) {
+                returnFreedMemorySoon();
+                if (players)
+                    players->navigationReady();
+            }
+        });
+        if (overrides.listenForLinks)
+            links->listen();
+        if (!options.link.isEmpty())
+            links->enqueueOrRoute(QUrl(options.link, QUrl::StrictMode));
+    }
+
+    /// The engine and the window, whose first frame is the splash's background alone.
+    bool loadWindow(QString& error) {
+        engine = std::make_unique<QQmlApplicationEngine>();
+        // The engine's modal stack, gate, banners and device are the app's.
+        UiServices::attach(*engine, ui);
+        // QML modules are compiled in under qrc:/Ostrel/<Module>/.
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        const QSize size = platform.device().defaultWindowSize();
+        engine->setInitialProperties({{QStringLiteral("container"), QVariant::fromValue(navigation.get())},
+                                      {QStringLiteral("splashColor"), splashColor(ui)},
+                                      {QStringLiteral("width"), size.width()},
+                                      {QStringLiteral("height"), size.height()},
+                                      {QStringLiteral("title"), brandAppName(options.brand)}});
+        engine->load(QUrl(QStringLiteral("qrc:/Ostrel/Navigation/AppWindow.qml")));
+        if (engine->rootObjects().isEmpty()) {
+            error = QStringLiteral("the window could not be made");
+            return false;
+        }
+        return true;
+    }
+
+    /// Once the first frame is up the services are made, then the window makes the splash's
+    /// animation and the chrome, and home loads and draws beneath the splash, standing complete
+    /// when it goes; a link that waits for the splash chooses the first screen itself.
+    void startAfterFirstFrame(QQuickWindow* window) {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this, window] {
+                makeServices(window);
+                window->setProperty("launched", true);
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        QObject::connect(
+            navigation.get(), &NavigationContainer::chromeReady, navigation.get(),
+            [this] {
+                if (!links->queued())
+                    navigation->prepareInitialScreenBeneathSplash();
+            },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
+
     void fetchRemoteConfiguration() {
         // The answer always comes, also after a quit during the fetch has taken this app down.
         const QPointer<AppConfiguration> alive(config.get());
@@ -479,37 +578,8 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     std::unique_ptr<AppShell> shell(new AppShell());
     shell->m = std::make_unique<Parts>(options, resourceDirectory, overrides.simulatedDevice);
     Parts& p = *shell->m;
-    Bundle::setMain(Bundle::main()
-                        .withInfo(Bundle::kBrandNameKey, std::string(brandRawKey(options.brand)))
-                        .withInfo(Bundle::kDisplayNameKey, brandDisplayName(options.brand).toStdString()));
-    p.clock = overrides.clock ? overrides.clock : &p.platform.clock();
-    p.platform.crashReports().setSessionId(analytics::AnalyticsTracker::processSessionId().toStdString());
-    // Taken before this run reports anything: its own reports wait for the next launch.
-    p.earlierCrashReports = p.platform.crashReports().reportFiles();
-
-    auto config = makeAppConfiguration(options,
-                                       {p.platform.userDefaults(), p.platform.errorReporter(), *p.clock,
-                                        [limits = options.requests] {
-                                            return std::make_unique<RemoteConfigurationService>(
-                                                limits.of(SessionConfiguration::kDefaultTimeoutMsecs));
-                                        }},
-                                       p.tweaks);
-    if (!config) {
-        error = QString::fromStdString(config.error().details());
+    if (!p.configure(overrides, error))
         return nullptr;
-    }
-    p.config = std::move(*config);
-    if (auto packaged = checkPackagedResources(options, p.ui); !packaged) {
-        Log::error(packaged.error());
-        error = QString::fromStdString(packaged.error().description());
-        return nullptr;
-    }
-    LOG_INFO("Launching " + brandAppName(options.brand).toStdString() + " " + Bundle::main().shortVersion() +
-             " (" + Bundle::main().buildNumber() + "), " + std::string(environmentName(options.environment)) +
-             ", as a " + std::string(deviceIdiomName(options.device)) + ", services at " +
-             options.services.toString().toStdString() + ", data in " +
-             p.platform.folder().root().toStdString());
-
     p.connectSystemSettings(overrides.simulatedDevice);
     p.ui.device().setKind(options.device == DeviceIdiom::tablet ? DeviceKind::tablet : DeviceKind::phone);
     keepCompiledShadersIn(p.platform.folder().cache());
@@ -521,40 +591,9 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     // threads' arenas instead, which each player that comes and goes leaves holding more.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    p.navigation = std::make_unique<NavigationContainer>(p.registry, p.ui.modals());
-    p.links = std::make_unique<LinkIntake>(socketPathFor(options), [&p](const QUrl& url) { p.route(url); });
-    QObject::connect(p.navigation.get(), &NavigationContainer::splashChanged, p.links.get(), [&p] {
-        if (p.navigation->isReadyToNavigateToRoutes())
-            p.links->becomeReady();
-        // The launch's passing work (documents parsed, screens compiled, the splash) is over once
-        // the splash has gone: what it freed goes back to the system, not kept for later.
-        if (p.navigation->isReadyToNavigateToRoutes() && !p.navigation->splashVisible()) {
-            returnFreedMemorySoon();
-            if (p.players)
-                p.players->navigationReady();
-        }
-    });
-    if (overrides.listenForLinks)
-        p.links->listen();
-    if (!options.link.isEmpty())
-        p.links->enqueueOrRoute(QUrl(options.link, QUrl::StrictMode));
-
-    p.engine = std::make_unique<QQmlApplicationEngine>();
-    // The engine's modal stack, gate, banners and device are the app's.
-    UiServices::attach(*p.engine, p.ui);
-    // QML modules are compiled in under qrc:/Ostrel/<Module>/.
-    p.engine->addImportPath(QStringLiteral("qrc:/"));
-    const QSize size = p.platform.device().defaultWindowSize();
-    p.engine->setInitialProperties({{QStringLiteral("container"), QVariant::fromValue(p.navigation.get())},
-                                    {QStringLiteral("splashColor"), splashColor(p.ui)},
-                                    {QStringLiteral("width"), size.width()},
-                                    {QStringLiteral("height"), size.height()},
-                                    {QStringLiteral("title"), brandAppName(options.brand)}});
-    p.engine->load(QUrl(QStringLiteral("qrc:/Ostrel/Navigation/AppWindow.qml")));
-    if (p.engine->rootObjects().isEmpty()) {
-        error = QStringLiteral("the window could not be made");
+    p.openLinks(overrides);
+    if (!p.loadWindow(error))
         return nullptr;
-    }
 
     // The renderer makes a separate pipeline, and under a software rasteriser a separately
     // compiled program of about a megabyte, for each material drawn both inside a clip and
@@ -562,26 +601,7 @@ std::unique_ptr<AppShell> AppShell::launch(const LaunchOptions& options, const Q
     // crop, while the chrome and the splash clip nothing. A clip the size of the window cuts
     // nothing that would be seen and puts everything inside one, so each material needs one.
     shell->window()->contentItem()->setClip(true);
-
-    // The first frame is the splash's background alone. Once it is up the services are made, then
-    // the window makes the splash's animation and the chrome, and home loads and draws beneath the
-    // splash, standing complete when it goes; a link that waits for the splash chooses the first
-    // screen itself.
-    QQuickWindow* window = shell->window();
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [parts = &p, window] {
-            parts->makeServices(window);
-            window->setProperty("launched", true);
-        },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QObject::connect(
-        p.navigation.get(), &NavigationContainer::chromeReady, p.navigation.get(),
-        [&p] {
-            if (!p.links->queued())
-                p.navigation->prepareInitialScreenBeneathSplash();
-        },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    p.startAfterFirstFrame(shell->window());
     return shell;
 }
 

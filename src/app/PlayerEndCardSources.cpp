@@ -78,21 +78,13 @@ int endCardCountdownSeconds(AppContext& context) {
     return int(context.configuration().playerVideoAutoNextTimeSeconds());
 }
 
-EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& authentication,
-                                    VideoService& videos) {
-    ContentRuntime& content = context.content();
-    ContentEnvironment& env = content.environment();
-    auto user = [&content]() -> std::optional<std::string> {
-        if (auto state = content.userIds().currentUserIDState())
-            return state->currentID;
-        return std::nullopt;
-    };
-    EndCardSources s;
-    s.videos = &videos;
-    s.autoNextEnabled = [&context] { return context.configuration().playerVideoAutoNextEnabled(); };
-    s.userKnown = [user] { return user().has_value(); };
-    s.seasons = endCardSeasons(env);
-    s.watchedCompletely = [&env, user](const std::string& guid) {
+namespace {
+
+using EndCardShows = std::function<void(std::optional<std::vector<EndCardShow>>)>;
+using UserId = std::function<std::optional<std::string>()>;
+
+decltype(EndCardSources::watchedCompletely) watchedCompletely(ContentEnvironment& env, UserId user) {
+    return [&env, user](const std::string& guid) {
         auto watched = env.records().store().read<bool>([&](Context& c) {
             for (const Video& video : c.fetch<Video>(Filter::of<Video>().eq("guid", guid)))
                 if (video.isWatchedCompletely(c, user()))
@@ -101,7 +93,10 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
         });
         return watched.ok() && watched.value();
     };
-    s.isFavorite = [&env, user](const std::string& name) {
+}
+
+decltype(EndCardSources::isFavorite) isFavorite(ContentEnvironment& env, UserId user) {
+    return [&env, user](const std::string& name) {
         auto show = ShowLoader::cachedShow(env, name, ShowLookup::byName);
         if (!show)
             return false;
@@ -109,35 +104,51 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
             env.records().store().read<bool>([&](Context& c) { return show->isFavorite(c, user()); });
         return favorite.ok() && favorite.value();
     };
-    s.favoriteShows = [&content, &env](std::function<void(std::optional<std::vector<EndCardShow>>)> done) {
+}
+
+/// The favourite shows among the watches, most recently watched first.
+std::vector<EndCardShow> watchedFavorites(ContentEnvironment& env, const WatchCollection& watches,
+                                          const std::string& user) {
+    std::vector<EndCardShow> watched;
+    readStore(env, [&](Context& c) {
+        for (const Watch& watch : Watches::watchesSortedMostRecentFirst(c, watches, env.now())) {
+            auto video = watch.video ? c.get<Video>(*watch.video) : std::nullopt;
+            auto show = video && video->show ? c.get<Show>(*video->show) : std::nullopt;
+            if (show && show->isFavorite(c, user))
+                watched.push_back(endCardShow(c, *show));
+        }
+    });
+    return watched;
+}
+
+/// The watched favourites, then every favourite in the favourites page's order.
+void appendFavorites(ContentRuntime& content, const UserIdState& state, std::vector<EndCardShow> watched,
+                     EndCardShows done) {
+    ContentEnvironment& env = content.environment();
+    auto [favoritesRead, favoritesFailed] = firstAnswerOf(
+        [&env, watched = std::move(watched), done](const FavoriteCollection& favorites) {
+            std::vector<EndCardShow> shows = watched;
+            readStore(env, [&](Context& c) {
+                for (const Favorite& favorite : Favorites::favoritesForFavoritesPage(c, favorites))
+                    if (auto show = favorite.show ? c.get<Show>(*favorite.show) : std::nullopt)
+                        shows.push_back(endCardShow(c, *show));
+            });
+            done(std::move(shows));
+        },
+        [done](const AppError&) { done(std::nullopt); });
+    content.favorites().provider().getCollection(state, true, favoritesRead, favoritesFailed);
+}
+
+decltype(EndCardSources::favoriteShows) favoriteShows(ContentRuntime& content) {
+    return [&content](EndCardShows done) {
         const auto state = content.userIds().currentUserIDState();
         if (!state)
             return done(std::nullopt);
         // The favourite shows watched most recently first, then every other favourite.
         auto [watchesRead, watchesFailed] = firstAnswerOf(
-            [&content, &env, state, done](const WatchCollection& watches) {
-                auto watched = std::make_shared<std::vector<EndCardShow>>();
-                readStore(env, [&](Context& c) {
-                    for (const Watch& watch : Watches::watchesSortedMostRecentFirst(c, watches, env.now())) {
-                        auto video = watch.video ? c.get<Video>(*watch.video) : std::nullopt;
-                        auto show = video && video->show ? c.get<Show>(*video->show) : std::nullopt;
-                        if (show && show->isFavorite(c, state->currentID))
-                            watched->push_back(endCardShow(c, *show));
-                    }
-                });
-                auto [favoritesRead, favoritesFailed] = firstAnswerOf(
-                    [&env, watched, done](const FavoriteCollection& favorites) {
-                        std::vector<EndCardShow> shows = *watched;
-                        readStore(env, [&](Context& c) {
-                            for (const Favorite& favorite :
-                                 Favorites::favoritesForFavoritesPage(c, favorites))
-                                if (auto show = favorite.show ? c.get<Show>(*favorite.show) : std::nullopt)
-                                    shows.push_back(endCardShow(c, *show));
-                        });
-                        done(std::move(shows));
-                    },
-                    [done](const AppError&) { done(std::nullopt); });
-                content.favorites().provider().getCollection(*state, true, favoritesRead, favoritesFailed);
+            [&content, state, done](const WatchCollection& watches) {
+                appendFavorites(content, *state,
+                                watchedFavorites(content.environment(), watches, state->currentID), done);
             },
             [done](const AppError&) {
                 LOG_DEBUG("EndCardViewModel: failed to get watches");
@@ -145,8 +156,10 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
             });
         content.watches().provider().getCollection(*state, true, watchesRead, watchesFailed);
     };
-    s.showCollection = [&env](const std::string& name,
-                              std::function<void(std::optional<std::vector<EndCardShow>>)> done) {
+}
+
+decltype(EndCardSources::showCollection) showCollection(ContentEnvironment& env) {
+    return [&env](const std::string& name, EndCardShows done) {
         auto [loaded, failed] = firstAnswerOf(
             [&env, done](const ShowCollection&, std::vector<Show> shows) {
                 std::vector<EndCardShow> out;
@@ -159,6 +172,28 @@ EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& 
             [done](const AppError&) { done(std::nullopt); });
         ShowCollections::loadCollection(env, name, loaded, failed);
     };
+}
+
+} // namespace
+
+EndCardSources playerEndCardSources(AppContext& context, AuthenticationManager& authentication,
+                                    VideoService& videos) {
+    ContentRuntime& content = context.content();
+    ContentEnvironment& env = content.environment();
+    UserId user = [&content]() -> std::optional<std::string> {
+        if (auto state = content.userIds().currentUserIDState())
+            return state->currentID;
+        return std::nullopt;
+    };
+    EndCardSources s;
+    s.videos = &videos;
+    s.autoNextEnabled = [&context] { return context.configuration().playerVideoAutoNextEnabled(); };
+    s.userKnown = [user] { return user().has_value(); };
+    s.seasons = endCardSeasons(env);
+    s.watchedCompletely = watchedCompletely(env, user);
+    s.isFavorite = isFavorite(env, user);
+    s.favoriteShows = favoriteShows(content);
+    s.showCollection = showCollection(env);
     s.recommendationCollection =
         [&context](const std::optional<std::string>& genre) -> std::optional<std::string> {
         const auto name = context.configuration().showRecommendationCollection(

@@ -79,6 +79,56 @@ std::optional<NimbrelMVPD> signedInProvider(AuthenticationManager& authenticatio
     return authentication.mvpd();
 }
 
+/// Live is not part of the preview pass: its holder is told so, and may sign in there. False
+/// when that screen could not be opened.
+bool openLiveNotInPass(GlobalNavigation& navigation, const std::function<void(bool)>& done) {
+    auto finish = firstAnswer([&navigation, done](bool signedIn) {
+        navigation.dismissPresented(true, [done, signedIn] { done(signedIn); });
+    });
+    TrialLiveNotAvailableRequest refusal;
+    refusal.userDidCompleteAuthentication = [finish] { finish(true); };
+    refusal.userDidTapNotNowButton = [finish] { finish(false); };
+    if (navigation.open(std::move(refusal)))
+        return true;
+    LOG_ERROR("TrialLiveNotAvailableViewController could not be created");
+    return false;
+}
+
+/// TV-provider sign-in over the player. A viewer without a profile is offered one after signing
+/// in, before playback goes on.
+void openPlayerSignIn(GlobalNavigation& navigation, const SignInContext& context,
+                      std::function<void(bool)> done) {
+    // The player hears once: from the sign-in, or from a pass sign-up left before activation,
+    // which takes the sign-in away with it and closes the player.
+    auto once = std::make_shared<std::function<void(bool)>>(std::move(done));
+    auto answer = [once](bool signedIn) {
+        if (auto told = std::exchange(*once, nullptr))
+            told(signedIn);
+    };
+    SignInRequest request;
+    request.completion = answer;
+    request.offerProfile = true;
+    if (context.show)
+        request.show = QString::fromStdString(*context.show);
+    if (context.season)
+        request.season = QString::fromStdString(*context.season);
+    if (context.guid) {
+        TrialSignupRequest pass;
+        pass.authType = QString::fromStdString(rawValue(AuthenticationType::VODAsset));
+        pass.mpxGUID = QString::fromStdString(*context.guid);
+        pass.closedWithoutActivation = [&navigation, answer] {
+            navigation.dismissPresented(true, [&navigation, answer] {
+                navigation.dismissPresented(false, [answer] { answer(false); });
+            });
+        };
+        request.passSignUp = std::move(pass);
+    }
+    if (!navigation.open(std::move(request))) {
+        LOG_ERROR("Failed to init MVPDNavigationController");
+        answer(false);
+    }
+}
+
 } // namespace
 
 PlayerEnvironment::PlayerEnvironment(AppContext& context, AuthenticationManager& authentication,
@@ -265,51 +315,13 @@ void PlayerEnvironment::addProvider(PlayerServices& s, ScreenServices& screens) 
         if (!navigation.open(std::move(request)))
             cancel();
     };
-    // TV-provider sign-in opens over the player; it answers whether the viewer signed in. A
-    // viewer without a profile is offered one after signing in, before playback goes on.
+    // TV-provider sign-in opens over the player; it answers whether the viewer signed in.
     s.signIn = [&navigation = screens.navigation, authentication](const SignInContext& context,
                                                                   std::function<void(bool)> done) {
-        if (context.live && authentication->remainingTrialCredits() > 0) {
-            // Live is not part of the preview pass: its holder is told so, and may sign in there.
-            auto finish = firstAnswer([&navigation, done](bool signedIn) {
-                navigation.dismissPresented(true, [done, signedIn] { done(signedIn); });
-            });
-            TrialLiveNotAvailableRequest refusal;
-            refusal.userDidCompleteAuthentication = [finish] { finish(true); };
-            refusal.userDidTapNotNowButton = [finish] { finish(false); };
-            if (navigation.open(std::move(refusal)))
-                return;
-            LOG_ERROR("TrialLiveNotAvailableViewController could not be created");
-        }
-        // The player hears once: from the sign-in, or from a pass sign-up left before activation,
-        // which takes the sign-in away with it and closes the player.
-        auto once = std::make_shared<std::function<void(bool)>>(std::move(done));
-        auto answer = [once](bool signedIn) {
-            if (auto told = std::exchange(*once, nullptr))
-                told(signedIn);
-        };
-        SignInRequest request;
-        request.completion = answer;
-        request.offerProfile = true;
-        if (context.show)
-            request.show = QString::fromStdString(*context.show);
-        if (context.season)
-            request.season = QString::fromStdString(*context.season);
-        if (context.guid) {
-            TrialSignupRequest pass;
-            pass.authType = QString::fromStdString(rawValue(AuthenticationType::VODAsset));
-            pass.mpxGUID = QString::fromStdString(*context.guid);
-            pass.closedWithoutActivation = [&navigation, answer] {
-                navigation.dismissPresented(true, [&navigation, answer] {
-                    navigation.dismissPresented(false, [answer] { answer(false); });
-                });
-            };
-            request.passSignUp = std::move(pass);
-        }
-        if (!navigation.open(std::move(request))) {
-            LOG_ERROR("Failed to init MVPDNavigationController");
-            answer(false);
-        }
+        if (context.live && authentication->remainingTrialCredits() > 0 &&
+            openLiveNotInPass(navigation, done))
+            return;
+        openPlayerSignIn(navigation, context, std::move(done));
     };
 }
 

@@ -36,6 +36,116 @@ bool isUsableDataFolder(const QString& path) {
     return parent.isDir() && parent.isWritable();
 }
 
+/// The command line's options.
+struct Flags {
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help.")};
+    QCommandLineOption brand{QStringLiteral("brand"), QStringLiteral("The brand: ") + brandList() + u'.',
+                             QStringLiteral("KEY")};
+    QCommandLineOption environment{QStringLiteral("environment"),
+                                   QStringLiteral("The build environment: ") + environmentList() + u'.',
+                                   QStringLiteral("NAME")};
+    QCommandLineOption device{QStringLiteral("device"), QStringLiteral("Run as a phone or a tablet."),
+                              QStringLiteral("phone|tablet")};
+    QCommandLineOption dataDir{
+        QStringLiteral("data-dir"),
+        QStringLiteral("Where the app keeps what it writes (default: the XDG folders)."),
+        QStringLiteral("DIR")};
+    QCommandLineOption services{QStringLiteral("services"),
+                                QStringLiteral("The origin of the app's services (default: %1).")
+                                    .arg(QLatin1String(kDefaultServicesOrigin)),
+                                QStringLiteral("URL")};
+    QCommandLineOption requestTimeOut{
+        QStringLiteral("request-time-out"),
+        QStringLiteral("Give up on any service's answer after MSEC milliseconds at most (default: each "
+                       "service's own limit, up to a minute)."),
+        QStringLiteral("MSEC")};
+};
+
+/// A parsed command line, read into the options one at a time.
+struct Parsed {
+    const QCommandLineParser& parser;
+    const Flags& flags;
+    const Bundle& bundle;
+};
+
+/// Each reader sets its part of the options, or says what is wrong with it.
+QString readBrand(const Parsed& in, LaunchOptions& options) {
+    const QString brandKey = in.parser.isSet(in.flags.brand) ? in.parser.value(in.flags.brand)
+                                                             : QString::fromStdString(in.bundle.brandName());
+    auto chosenBrand = brandFromRawKey(brandKey.toStdString());
+    if (!chosenBrand)
+        return QStringLiteral("unknown brand \"%1\" (brands: %2)").arg(brandKey, brandList());
+    options.brand = *chosenBrand;
+    return {};
+}
+
+QString readEnvironment(const Parsed& in, LaunchOptions& options) {
+    options.environment = packagedEnvironment();
+    if (!in.parser.isSet(in.flags.environment))
+        return {};
+    const QString name = in.parser.value(in.flags.environment);
+    auto chosen = environmentFromName(name.toStdString());
+    if (!chosen)
+        return QStringLiteral("unknown environment \"%1\" (environments: %2)").arg(name, environmentList());
+    options.environment = *chosen;
+    return {};
+}
+
+QString readDevice(const Parsed& in, LaunchOptions& options) {
+    if (!in.parser.isSet(in.flags.device))
+        return {};
+    auto idiom = deviceIdiomFromName(in.parser.value(in.flags.device).toStdString());
+    if (!idiom)
+        return QStringLiteral("unknown device \"%1\" (phone or tablet)")
+            .arg(in.parser.value(in.flags.device));
+    options.device = *idiom;
+    return {};
+}
+
+QString readDataDir(const Parsed& in, LaunchOptions& options) {
+    if (!in.parser.isSet(in.flags.dataDir))
+        return {};
+    options.dataDir = in.parser.value(in.flags.dataDir);
+    if (options.dataDir.isEmpty())
+        return QStringLiteral("--data-dir needs a folder");
+    if (!isUsableDataFolder(options.dataDir))
+        return QStringLiteral("--data-dir \"%1\" is no folder the app can write in").arg(options.dataDir);
+    return {};
+}
+
+QString readServices(const Parsed& in, LaunchOptions& options) {
+    const QString origin = in.parser.isSet(in.flags.services) ? in.parser.value(in.flags.services)
+                                                              : QLatin1String(kDefaultServicesOrigin);
+    options.services = QUrl(origin, QUrl::StrictMode);
+    const QString scheme = options.services.scheme();
+    if (!options.services.isValid() || (scheme != u"http" && scheme != u"https") ||
+        options.services.host().isEmpty() || options.services.hasQuery() || options.services.hasFragment())
+        return QStringLiteral("--services needs an http or https origin, not \"%1\"").arg(origin);
+    return {};
+}
+
+QString readRequestTimeOut(const Parsed& in, LaunchOptions& options) {
+    if (!in.parser.isSet(in.flags.requestTimeOut))
+        return {};
+    bool number = false;
+    const int msec = in.parser.value(in.flags.requestTimeOut).toInt(&number);
+    if (!number || msec <= 0)
+        return QStringLiteral("--request-time-out needs a number of milliseconds above 0, not \"%1\"")
+            .arg(in.parser.value(in.flags.requestTimeOut));
+    options.requests.capMsec = msec;
+    return {};
+}
+
+QString readLink(const Parsed& in, LaunchOptions& options) {
+    const QStringList positional = in.parser.positionalArguments();
+    if (positional.size() > 1)
+        return QStringLiteral("one link at most, not %1").arg(positional.size());
+    if (!positional.isEmpty())
+        options.link = positional.front();
+    return {};
+}
+
 } // namespace
 
 Environment packagedEnvironment() {
@@ -46,29 +156,9 @@ LaunchParse parseLaunchOptions(const QStringList& arguments, const Bundle& bundl
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The Ostrel app for phones and tablets."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption brand(QStringLiteral("brand"),
-                                   QStringLiteral("The brand: ") + brandList() + u'.', QStringLiteral("KEY"));
-    const QCommandLineOption environment(QStringLiteral("environment"),
-                                         QStringLiteral("The build environment: ") + environmentList() + u'.',
-                                         QStringLiteral("NAME"));
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("Run as a phone or a tablet."),
-                                    QStringLiteral("phone|tablet"));
-    const QCommandLineOption dataDir(
-        QStringLiteral("data-dir"),
-        QStringLiteral("Where the app keeps what it writes (default: the XDG folders)."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption services(QStringLiteral("services"),
-                                      QStringLiteral("The origin of the app's services (default: %1).")
-                                          .arg(QLatin1String(kDefaultServicesOrigin)),
-                                      QStringLiteral("URL"));
-    const QCommandLineOption requestTimeOut(
-        QStringLiteral("request-time-out"),
-        QStringLiteral("Give up on any service's answer after MSEC milliseconds at most (default: each "
-                       "service's own limit, up to a minute)."),
-        QStringLiteral("MSEC"));
-    parser.addOptions({help, brand, environment, device, dataDir, services, requestTimeOut});
+    const Flags flags;
+    parser.addOptions({flags.help, flags.brand, flags.environment, flags.device, flags.dataDir,
+                       flags.services, flags.requestTimeOut});
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A link to open."),
                                  QStringLiteral("[link]"));
 
@@ -77,84 +167,18 @@ LaunchParse parseLaunchOptions(const QStringList& arguments, const Bundle& bundl
         result.error = parser.errorText();
         return result;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(flags.help)) {
         result.help = parser.helpText();
         return result;
     }
-
+    const Parsed in{parser, flags, bundle};
     LaunchOptions options;
-    const QString brandKey =
-        parser.isSet(brand) ? parser.value(brand) : QString::fromStdString(bundle.brandName());
-    auto chosenBrand = brandFromRawKey(brandKey.toStdString());
-    if (!chosenBrand) {
-        result.error = QStringLiteral("unknown brand \"%1\" (brands: %2)").arg(brandKey, brandList());
-        return result;
-    }
-    options.brand = *chosenBrand;
-
-    options.environment = packagedEnvironment();
-    if (parser.isSet(environment)) {
-        auto chosen = environmentFromName(parser.value(environment).toStdString());
-        if (!chosen) {
-            result.error = QStringLiteral("unknown environment \"%1\" (environments: %2)")
-                               .arg(parser.value(environment), environmentList());
+    for (auto read :
+         {readBrand, readEnvironment, readDevice, readDataDir, readServices, readRequestTimeOut, readLink})
+        if (QString error = read(in, options); !error.isEmpty()) {
+            result.error = error;
             return result;
         }
-        options.environment = *chosen;
-    }
-
-    if (parser.isSet(device)) {
-        auto idiom = deviceIdiomFromName(parser.value(device).toStdString());
-        if (!idiom) {
-            result.error =
-                QStringLiteral("unknown device \"%1\" (phone or tablet)").arg(parser.value(device));
-            return result;
-        }
-        options.device = *idiom;
-    }
-
-    if (parser.isSet(dataDir)) {
-        options.dataDir = parser.value(dataDir);
-        if (options.dataDir.isEmpty()) {
-            result.error = QStringLiteral("--data-dir needs a folder");
-            return result;
-        }
-        if (!isUsableDataFolder(options.dataDir)) {
-            result.error =
-                QStringLiteral("--data-dir \"%1\" is no folder the app can write in").arg(options.dataDir);
-            return result;
-        }
-    }
-
-    const QString origin =
-        parser.isSet(services) ? parser.value(services) : QLatin1String(kDefaultServicesOrigin);
-    options.services = QUrl(origin, QUrl::StrictMode);
-    const QString scheme = options.services.scheme();
-    if (!options.services.isValid() || (scheme != u"http" && scheme != u"https") ||
-        options.services.host().isEmpty() || options.services.hasQuery() || options.services.hasFragment()) {
-        result.error = QStringLiteral("--services needs an http or https origin, not \"%1\"").arg(origin);
-        return result;
-    }
-
-    if (parser.isSet(requestTimeOut)) {
-        bool number = false;
-        const int msec = parser.value(requestTimeOut).toInt(&number);
-        if (!number || msec <= 0) {
-            result.error =
-                QStringLiteral("--request-time-out needs a number of milliseconds above 0, not \"%1\"")
-                    .arg(parser.value(requestTimeOut));
-            return result;
-        }
-        options.requests.capMsec = msec;
-    }
-
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) {
-        result.error = QStringLiteral("one link at most, not %1").arg(positional.size());
-        return result;
-    }
-    if (!positional.isEmpty())
-        options.link = positional.front();
     result.options = options;
     return result;
 }

@@ -361,94 +361,106 @@ void StationChecks::reAuthLive(const std::string& channelId, NimbrelAuthenticati
                                                               std::optional<PlatformError> error) {
         if (error)
             return; // the check has reported its failure; the stream keeps playing
-        auto& reauth = m_facade.reauthorisation();
         const Inputs in = inputs();
-        auto& s = m_facade.state();
-        if (shouldAuthWithMetadata(metadata)) {
-            m_facade.auth().authenticationStatus(firstAnswer(NimbrelAuthenticationCompletion(
-                [this, channelId, completion, &reauth](bool ok, std::optional<NimbrelMVPD> mvpd,
-                                                       std::optional<NimbrelError>) {
-                    auto& st = m_facade.state();
-                    if (!ok) {
-                        LOG_INFO("Stopping stream. Not Authenticated to watch.");
-                        if (st.authKill) {
-                            m_facade.events().postEvent(ZREventType::AuthKillObserver, 2);
-                            m_facade.events().postEvent(ZREventType::AuthKillObserver, 3);
-                            st.authKill = false;
-                        } else {
-                            m_facade.events().postEvent(ZREventType::AuthKillObserver, 4);
-                        }
-                        m_facade.stop();
-                        return;
-                    }
-                    const std::string p = mvpd && mvpd->ID ? *mvpd->ID : "";
-                    const Inputs inner = inputs();
-                    auto run = [&reauth, p, channelId, completion](const NimbrelLocation& l,
-                                                                   std::optional<std::string> zip) {
-                        reauth.performReauth(p, l, std::move(zip), channelId, kLiveAssetId, completion);
-                    };
-                    auto noLocation = [this, p] {
-                        m_facade.stop();
-                        postLocationError("Re-Auth | Location Not Available", p, std::nullopt, std::nullopt);
-                    };
-                    if (inner.ipLookup) {
-                        serviceZipForMvpd(p, [run](std::optional<std::string> z) {
-                            if (z)
-                                run(NimbrelLocation(), z);
-                        });
-                    } else if (inner.overrideGeo && inner.forceZip) {
-                        run(zipLocation(st.geoZip), st.serviceZip);
-                    } else if (inner.forceZip) {
-                        withLocation([this, run, noLocation](std::optional<GeoPosition> l) {
-                            l ? run(*l, m_facade.state().serviceZip) : noLocation();
-                        });
-                    } else if (inner.overrideGeo) {
-                        serviceZipForMvpd(p, [this, run](std::optional<std::string> z) {
-                            if (z)
-                                run(zipLocation(m_facade.state().geoZip), z);
-                        });
-                    } else {
-                        serviceZipForMvpd(p, [this, run, noLocation](std::optional<std::string> z) {
-                            if (z)
-                                withLocation([run, noLocation, z](std::optional<GeoPosition> l) {
-                                    l ? run(*l, z) : noLocation();
-                                });
-                        });
-                    }
-                })));
-            return;
-        }
-        const std::string p = "Default";
-        auto run = [&reauth, channelId, completion](std::optional<std::string> mvpd, const NimbrelLocation& l,
-                                                    std::optional<std::string> zip) {
-            reauth.performReauth(std::move(mvpd), l, std::move(zip), channelId, kLiveAssetId, completion);
-        };
-        if (m_facade.isCableChannel(channelId)) {
-            run(std::nullopt, NimbrelLocation(), std::nullopt);
-        } else if (in.overrideGeo && in.forceZip) {
-            run(p, zipLocation(s.geoZip), s.serviceZip);
-        } else if (in.forceZip) {
-            withLocation([this, run, p](std::optional<GeoPosition> l) {
-                if (l)
-                    return run(p, *l, m_facade.state().serviceZip);
-                m_facade.stop();
-                postLocationError("Re-Auth | Location Not Available", p, std::nullopt,
-                                  "Re-Auth AuthKill Flow");
-            });
-        } else if (in.overrideGeo) {
-            serviceZipForMvpd(p, [this, run, p](std::optional<std::string> z) {
-                if (z)
-                    run(p, zipLocation(m_facade.state().geoZip), z);
-            });
-        } else {
-            m_facade.geolocation().locationZipWithCompletionHandler(
-                [this, run, p](std::optional<GeoPosition> l, std::optional<std::string> zip) {
-                    if (l)
-                        return run(p, *l, zip);
-                    postLocationError("Location Not Available", p, "", std::nullopt);
-                });
-        }
+        if (shouldAuthWithMetadata(metadata))
+            return reAuthLiveSignedIn(channelId, completion);
+        reAuthLiveByDefault(in, channelId, completion);
     });
+}
+
+void StationChecks::stopUnauthenticated() {
+    auto& st = m_facade.state();
+    LOG_INFO("Stopping stream. Not Authenticated to watch.");
+    if (st.authKill) {
+        m_facade.events().postEvent(ZREventType::AuthKillObserver, 2);
+        m_facade.events().postEvent(ZREventType::AuthKillObserver, 3);
+        st.authKill = false;
+    } else {
+        m_facade.events().postEvent(ZREventType::AuthKillObserver, 4);
+    }
+    m_facade.stop();
+}
+
+void StationChecks::reAuthLiveSignedIn(const std::string& channelId,
+                                       NimbrelAuthenticationCompletion completion) {
+    m_facade.auth().authenticationStatus(firstAnswer(NimbrelAuthenticationCompletion(
+        [this, channelId, completion](bool ok, std::optional<NimbrelMVPD> mvpd, std::optional<NimbrelError>) {
+            if (!ok)
+                return stopUnauthenticated();
+            reAuthLiveWithProvider(mvpd && mvpd->ID ? *mvpd->ID : "", channelId, completion);
+        })));
+}
+
+void StationChecks::reAuthLiveWithProvider(const std::string& p, const std::string& channelId,
+                                           NimbrelAuthenticationCompletion completion) {
+    auto& reauth = m_facade.reauthorisation();
+    auto& st = m_facade.state();
+    const Inputs inner = inputs();
+    auto run = [&reauth, p, channelId, completion](const NimbrelLocation& l, std::optional<std::string> zip) {
+        reauth.performReauth(p, l, std::move(zip), channelId, kLiveAssetId, completion);
+    };
+    auto noLocation = [this, p] {
+        m_facade.stop();
+        postLocationError("Re-Auth | Location Not Available", p, std::nullopt, std::nullopt);
+    };
+    if (inner.ipLookup) {
+        serviceZipForMvpd(p, [run](std::optional<std::string> z) {
+            if (z)
+                run(NimbrelLocation(), z);
+        });
+    } else if (inner.overrideGeo && inner.forceZip) {
+        run(zipLocation(st.geoZip), st.serviceZip);
+    } else if (inner.forceZip) {
+        withLocation([this, run, noLocation](std::optional<GeoPosition> l) {
+            l ? run(*l, m_facade.state().serviceZip) : noLocation();
+        });
+    } else if (inner.overrideGeo) {
+        serviceZipForMvpd(p, [this, run](std::optional<std::string> z) {
+            if (z)
+                run(zipLocation(m_facade.state().geoZip), z);
+        });
+    } else {
+        serviceZipForMvpd(p, [this, run, noLocation](std::optional<std::string> z) {
+            if (z)
+                withLocation(
+                    [run, noLocation, z](std::optional<GeoPosition> l) { l ? run(*l, z) : noLocation(); });
+        });
+    }
+}
+
+void StationChecks::reAuthLiveByDefault(const Inputs& in, const std::string& channelId,
+                                        NimbrelAuthenticationCompletion completion) {
+    auto& reauth = m_facade.reauthorisation();
+    auto& s = m_facade.state();
+    const std::string p = "Default";
+    auto run = [&reauth, channelId, completion](std::optional<std::string> mvpd, const NimbrelLocation& l,
+                                                std::optional<std::string> zip) {
+        reauth.performReauth(std::move(mvpd), l, std::move(zip), channelId, kLiveAssetId, completion);
+    };
+    if (m_facade.isCableChannel(channelId)) {
+        run(std::nullopt, NimbrelLocation(), std::nullopt);
+    } else if (in.overrideGeo && in.forceZip) {
+        run(p, zipLocation(s.geoZip), s.serviceZip);
+    } else if (in.forceZip) {
+        withLocation([this, run, p](std::optional<GeoPosition> l) {
+            if (l)
+                return run(p, *l, m_facade.state().serviceZip);
+            m_facade.stop();
+            postLocationError("Re-Auth | Location Not Available", p, std::nullopt, "Re-Auth AuthKill Flow");
+        });
+    } else if (in.overrideGeo) {
+        serviceZipForMvpd(p, [this, run, p](std::optional<std::string> z) {
+            if (z)
+                run(p, zipLocation(m_facade.state().geoZip), z);
+        });
+    } else {
+        m_facade.geolocation().locationZipWithCompletionHandler(
+            [this, run, p](std::optional<GeoPosition> l, std::optional<std::string> zip) {
+                if (l)
+                    return run(p, *l, zip);
+                postLocationError("Location Not Available", p, "", std::nullopt);
+            });
+    }
 }
 
 bool StationChecks::shouldAuthWithMetadata(const std::optional<NimbrelProgramMetaData>& metadata) {

@@ -56,6 +56,15 @@ private:
                            std::optional<std::string> maxRating,
                            std::optional<std::string> sourceDescription);
     void finishZipLookup(std::optional<std::string> zip);
+    /// The live stream's re-authorisation, by the signed-in provider or, when the programme needs
+    /// none, by the default one.
+    void reAuthLiveSignedIn(const std::string& channelId, NimbrelAuthenticationCompletion completion);
+    void reAuthLiveWithProvider(const std::string& mvpd, const std::string& channelId,
+                                NimbrelAuthenticationCompletion completion);
+    void reAuthLiveByDefault(const Inputs& in, const std::string& channelId,
+                             NimbrelAuthenticationCompletion completion);
+    /// Stops a stream whose viewer is no longer signed in, telling the kill switch's observers.
+    void stopUnauthenticated();
 
     Nimbrel& m_facade;
     std::vector<NimbrelZipCompletion> m_zipWaiters;

@@ -70,11 +70,10 @@ void reportPassScreens(PassActions& a, ScreenServices& s) {
     };
 }
 
-PassActions passActions(ScreenServices& s) {
+/// The pass's account: sign-up, credits and what the viewer agreed to.
+void addAccountActions(PassActions& a, ScreenServices& s) {
     AppContext& context = s.context;
-    GlobalNavigation& navigation = s.navigation;
     AuthenticationManager& authentication = s.authentication;
-    PassActions a;
     a.registerForTrial = [&authentication](const QString& text, const std::optional<QString>& guid,
                                            PassActions::Registered ok, PassActions::Failed failed) {
         const auto email = ValidEmail::make(text);
@@ -91,6 +90,11 @@ PassActions passActions(ScreenServices& s) {
     a.storeAuthType = [&context](const QString& type) {
         context.platform().userDefaults().setString(kTrialAuthTypeKey, type.toStdString());
     };
+}
+
+/// What the pass's screens show over themselves: alerts, banners, web pages.
+void addMessageActions(PassActions& a, ScreenServices& s) {
+    AppContext& context = s.context;
     a.showAlert = [&s](Alert alert) { s.modals.showAlert(std::move(alert)); };
     a.reportError = [&context](const AppError& error) { context.platform().errorReporter().report(error); };
     a.showSent = [&s] { s.banners.present(BannerMessage::Sent); };
@@ -101,6 +105,17 @@ PassActions passActions(ScreenServices& s) {
                                          WebPageKind::videoServices, WebPageKind::faq};
         presentHelpPage(s, kinds[static_cast<int>(page)]); // in PassWebPage's order
     };
+}
+
+VideoPlayerRequest deeplinkPlayerRequest(const QString& guid) {
+    VideoPlayerRequest request;
+    request.videoGuid = guid;
+    request.origin = QStringLiteral("Deeplink");
+    return request;
+}
+
+/// Where the pass's screens lead: provider sign-in, the player, home and the shows.
+void addNavigationActions(PassActions& a, GlobalNavigation& navigation) {
     a.openProviderHelp = [&navigation] { navigation.open(SignInHelpRequest{}); };
     a.openProviderSignIn = [&navigation](std::function<void(bool)> done) {
         SignInRequest request;
@@ -111,15 +126,10 @@ PassActions passActions(ScreenServices& s) {
         }
     };
     a.replay = [&navigation](const QString& guid) {
-        VideoPlayerRequest request;
-        request.videoGuid = guid;
-        request.origin = QStringLiteral("Deeplink");
-        navigation.openPlayer(std::move(request), PlayerReturn::toHome);
+        navigation.openPlayer(deeplinkPlayerRequest(guid), PlayerReturn::toHome);
     };
     a.play = [&navigation](const QString& guid) {
-        VideoPlayerRequest request;
-        request.videoGuid = guid;
-        request.origin = QStringLiteral("Deeplink");
+        VideoPlayerRequest request = deeplinkPlayerRequest(guid);
         request.suppressTrialUsePrompt = true;
         navigation.openPlayer(std::move(request), PlayerReturn::toHome);
     };
@@ -132,7 +142,11 @@ PassActions passActions(ScreenServices& s) {
             navigation.navigateToMenuItem(MenuItem::shows, std::move(shows),
                                           NavigationOptions::minimizeOrClosePlayer(), false);
     };
-    BrowseModels* browse = &s.browse;
+}
+
+/// The episode a credit screen offers: the one asked for, or the carousel's featured one.
+void addEpisodeActions(PassActions& a, BrowseModels& browseModels) {
+    BrowseModels* browse = &browseModels;
     const PassEpisodeLoader loader(browse->videos, browse->showDetails);
     a.loadEpisode = [loader](const QString& guid, PassEpisodeLoader::Done done) {
         loader.loadEpisode(guid.toStdString(), std::move(done));
@@ -147,6 +161,14 @@ PassActions passActions(ScreenServices& s) {
                 done(std::nullopt);
             });
     };
+}
+
+PassActions passActions(ScreenServices& s) {
+    PassActions a;
+    addAccountActions(a, s);
+    addMessageActions(a, s);
+    addNavigationActions(a, s.navigation);
+    addEpisodeActions(a, s.browse);
     reportPassScreens(a, s);
     return a;
 }

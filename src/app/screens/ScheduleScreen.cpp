@@ -8,9 +8,8 @@
 #include "platform/Platform.h"
 #include "screens/schedule/LiveScheduleController.h"
 #include "screens/schedule/ScheduleController.h"
-#include "screens/schedule/StoredSchedule.h"
+#include "screens/schedule/ScheduleModels.h"
 #include "station/LiveVideoAvailabilityManager.h"
-#include "station/LocalAffiliateManager.h"
 #include "ui/modal/Alerts.h"
 #include "ui/modal/SystemSettings.h"
 #include "ui/navigation/GlobalNavigation.h"
@@ -21,52 +20,6 @@ namespace ostrel {
 
 namespace {
 
-/// What the schedule screens of one run share.
-class ScheduleServices : public QObject {
-public:
-    explicit ScheduleServices(AppContext& context)
-        : m_zone(QTimeZone::systemTimeZone(), context.configuration().fallbackStationTimezone())
-        , m_appearance(context.platform().clock()) {
-        AppConfiguration* config = &context.configuration();
-        LocalAffiliateManager* affiliates = &context.localAffiliateManager();
-        LiveVideoAvailabilityManager* availability = &context.liveVideoAvailabilityManager();
-        m_source.clock = &context.platform().clock();
-        m_source.zone = &m_zone;
-        m_source.settings = [config] {
-            return ScheduleSettings{static_cast<int>(config->scheduleDaysPrior()),
-                                    static_cast<int>(config->scheduleDaysAhead()),
-                                    static_cast<int>(config->timeStepMinutesSchedule()),
-                                    config->liveHasFullSchedule(),
-                                    config->fallbackStationCallsign(),
-                                    config->liveVideoEnabled()};
-        };
-        m_source.liveVideoAvailable = [availability] { return availability->isLiveVideoAvailable(); };
-        m_source.refreshStation = [affiliates](std::function<void(std::optional<ScheduleStation>)> done) {
-            affiliates->refresh([done](std::optional<LocalAffiliateDTO> station) {
-                if (!station)
-                    return done(std::nullopt);
-                done(ScheduleStation{station->callsign, station->hasTveRights});
-            });
-        };
-        m_source.lookup = storedScheduleLookup(context.content().environment());
-        m_model = std::make_unique<ScheduleViewModel>(m_source);
-        // A new store holds none of the listings read before.
-        context.content().storeDidReset.addHandler(this, [](ScheduleServices& s, const std::monostate&) {
-            fetchSchedule(s.m_source, s.m_model.get());
-        });
-    }
-
-    ScheduleSource& source() { return m_source; }
-    ScheduleViewModel& model() { return *m_model; }
-    ViewAnimator& appearance() { return m_appearance; }
-
-private:
-    ScheduleZone m_zone;
-    ScheduleSource m_source;
-    ViewAnimator m_appearance;
-    std::unique_ptr<ScheduleViewModel> m_model;
-};
-
 bool hidesShowName(ScreenServices& s) {
     return s.theme()
         .screenStyle(ScreenStyleType::Schedule)
@@ -74,8 +27,22 @@ bool hidesShowName(ScreenServices& s) {
         .value_or(true);
 }
 
-ScheduleServices& scheduleServices(ScreenServices& s) {
-    return s.models.get<ScheduleServices>([&s] { return std::make_unique<ScheduleServices>(s.context); });
+ScheduleModels& scheduleModels(ScreenServices& s) {
+    return s.models.get<ScheduleModels>([&s] {
+        AppConfiguration* config = &s.context.configuration();
+        return std::make_unique<ScheduleModels>(ScheduleModels::Inputs{
+            s.context.platform().clock(), s.context.content(), s.context.localAffiliateManager(),
+            s.context.liveVideoAvailabilityManager(),
+            [config] {
+                return ScheduleSettings{static_cast<int>(config->scheduleDaysPrior()),
+                                        static_cast<int>(config->scheduleDaysAhead()),
+                                        static_cast<int>(config->timeStepMinutesSchedule()),
+                                        config->liveHasFullSchedule(),
+                                        config->fallbackStationCallsign(),
+                                        config->liveVideoEnabled()};
+            },
+            config->fallbackStationTimezone()});
+    });
 }
 
 } // namespace
@@ -90,7 +57,7 @@ std::optional<Screen> scheduleScreen(const ScheduleRequest&, ScreenServices& s) 
         navigation.navigateToLivePlayer(QStringLiteral("Schedule"), true);
         return std::nullopt;
     }
-    ScheduleServices& schedule = scheduleServices(s);
+    ScheduleModels& schedule = scheduleModels(s);
     ScheduleActions actions;
     actions.openLive = [&s, &navigation] {
         if (validateVideoPlaybackAllowedOrDisplayError(s.context.isVideoPlaybackAllowedOnCurrentNetwork(),
@@ -123,7 +90,7 @@ std::optional<Screen> playerScheduleScreen(const PlayerScheduleRequest& request,
     return Screen{Destination::playerSchedule,
                   QUrl(request.embedded ? QStringLiteral("qrc:/Ostrel/Schedule/LiveScheduleView.qml")
                                         : QStringLiteral("qrc:/Ostrel/Schedule/PlayerSchedulePage.qml")),
-                  std::make_unique<LiveScheduleController>(scheduleServices(s).source(), std::move(actions))};
+                  std::make_unique<LiveScheduleController>(scheduleModels(s).source(), std::move(actions))};
 }
 
 } // namespace ostrel

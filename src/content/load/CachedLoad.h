@@ -72,4 +72,41 @@ private:
     bool m_running = false;
 };
 
+/// The answers of a refresh whose pages are stored one after the other: the first failure
+/// answers the load and every later page is skipped, so that a list with a hole is never
+/// marked complete.
+template <typename T> struct PageAnswers {
+    ModelQueueManager<T>& queue;
+    ModelRequest key;
+    bool first = true;   ///< the next page answered is the refresh's first
+    bool failed = false; ///< a page failed, and the load has had its error
+
+    void fail(const AppError& error) {
+        if (!failed)
+            queue.submitResponse(key, std::nullopt, error);
+        failed = true;
+    }
+    void answer(const ResponseData<T>& response, bool last) {
+        queue.submitResponse(key, response, std::nullopt, last);
+        first = false;
+    }
+
+    /// Queues a failed page behind the pages before it.
+    static void addFailure(Sequence& sequence, std::shared_ptr<PageAnswers> answers, AppError error) {
+        sequence.add([answers, error](auto next) {
+            answers->fail(error);
+            next();
+        });
+    }
+    /// Queues a page's storing behind the pages before it; `store` ends in `answer` or `fail`,
+    /// then calls its `next`.
+    static void addPage(Sequence& sequence, std::shared_ptr<PageAnswers> answers, Sequence::Step store) {
+        sequence.add([answers, store](auto next) {
+            if (answers->failed)
+                return next();
+            store(std::move(next));
+        });
+    }
+};
+
 } // namespace ostrel

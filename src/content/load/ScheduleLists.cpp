@@ -110,10 +110,104 @@ void configure(Context& c, ScheduleList& list, const std::string& station, doubl
     c.setMembers(ScheduleList::updatedListings(), list.row, rows(updated));
 }
 
+namespace {
+
+using Listings = std::vector<Schedule>;
+
+/// The newest complete list stored for the range; lists whose load never finished go once
+/// they expire.
+std::optional<std::pair<ResponseData<Listings>, double>>
+storedListings(ContentEnvironment& e, const std::string& station, double start, double end) {
+    e.records().read<ScheduleList>(listFilter(station, start, end), std::nullopt, true);
+    auto copy = e.records().readFirst<ScheduleList>(
+        listFilter(station, start, end).eq("complete", std::int64_t(1)), Sort{"timestamp", false}, true);
+    if (!copy)
+        return std::nullopt;
+    ResponseData<Listings> r{Listings{}, allListings(e.records().store().mainContext(), *copy), true, true,
+                             static_cast<std::int64_t>(*copy->timestamp)};
+    return std::pair{r, *copy->timestamp};
+}
+
+/// The windows the content API is asked for, a few days each.
+std::vector<DateRange> requestRanges(ContentEnvironment& e, const QDateTime& from, const QDateTime& to,
+                                     const std::optional<QTimeZone>& timeZone) {
+    const auto settings = e.settings();
+    const auto windows = DateUtil::timeStepWindows(
+        from, to, settings.scheduleDaysPerRequest * 86400.0, settings.timeStepMinutesSchedule, timeZone,
+        {settings.timeStepMinutesSchedule, timeZone.value_or(QTimeZone::systemTimeZone()), e.clock().now()});
+    std::vector<DateRange> ranges;
+    ranges.reserve(windows.size());
+    for (const auto& w : windows)
+        ranges.push_back({w.startDate, w.endDate});
+    return ranges;
+}
+
+/// One fetch of a range, whose windows are stored one after the other.
+struct WindowFetch {
+    PageAnswers<Listings> answers;
+    ContentEnvironment* e;
+    std::string station;
+    double start = 0, end = 0, requestDate = 0, minimumStartDifference = 0;
+};
+
+void answerSaved(WindowFetch& f, const ScheduleWindow& w, const Result<std::optional<ScheduleList>>& saved) {
+    if (!saved.ok() || !saved.value())
+        return f.answers.fail(dataModelError.makeError("Unable to save Schedules"));
+    auto& main = f.e->records().store().mainContext();
+    ResponseData<Listings> r{
+        main.memberRecords<Schedule>(ScheduleList::updatedListings(), saved.value()->row),
+        allListings(main, *saved.value()), f.answers.first, w.complete,
+        static_cast<std::int64_t>(f.requestDate)};
+    LOG_INFO("returning fresh ScheduleList: timestamp=" +
+             std::to_string(static_cast<std::int64_t>(f.requestDate)));
+    f.answers.answer(r, w.complete);
+}
+
+void storeWindow(const std::shared_ptr<WindowFetch>& f, std::shared_ptr<ScheduleWindow> w,
+                 std::function<void()> next) {
+    ContentEnvironment* e = f->e;
+    e->records().save<ScheduleList>(
+        listFilter(f->station, f->start, f->end).eq("timestamp", f->requestDate), false,
+        [f, w](ScheduleList& list, Context& c) {
+            configure(c, list, f->station, f->start, f->end, f->requestDate, w->complete, w->schedules,
+                      w->programs, f->minimumStartDifference);
+        },
+        [f, w, next](Result<std::optional<ScheduleList>> saved) {
+            answerSaved(*f, *w, saved);
+            next();
+        },
+        e);
+}
+
+void fetchListings(ContentEnvironment* e, const ModelRequest& key, const std::string& station,
+                   const QDateTime& from, const QDateTime& to, const std::optional<QTimeZone>& timeZone) {
+    auto fetch =
+        std::make_shared<WindowFetch>(WindowFetch{{e->scheduleQueue, key},
+                                                  e,
+                                                  station,
+                                                  DateUtil::timestampOf(from),
+                                                  DateUtil::timestampOf(to),
+                                                  e->now(),
+                                                  e->settings().scheduleMinimumStartTimeDifferenceSeconds});
+    std::shared_ptr<PageAnswers<Listings>> answers(fetch, &fetch->answers);
+    auto sequence = std::make_shared<Sequence>();
+    e->services().schedules->getSchedule(
+        station, requestRanges(*e, from, to, timeZone),
+        e->lifetime().bind([fetch, answers, sequence](Result<ScheduleWindow> window) {
+            if (!window.ok())
+                return PageAnswers<Listings>::addFailure(
+                    *sequence, answers, dataModelError.makeError(std::nullopt, {}, window.error()));
+            auto w = std::make_shared<ScheduleWindow>(std::move(window).value());
+            PageAnswers<Listings>::addPage(*sequence, answers,
+                                           [fetch, w](auto next) { storeWindow(fetch, w, std::move(next)); });
+        }));
+}
+
+} // namespace
+
 void schedulesFor(ContentEnvironment& env, const std::string& station, const QDateTime& from,
                   const QDateTime& to, std::optional<QTimeZone> timeZone, Handler onSuccess,
                   std::function<void(const AppError&)> onFailure) {
-    using Listings = std::vector<Schedule>;
     const double start = DateUtil::timestampOf(from), end = DateUtil::timestampOf(to);
     const ModelRequest key{
         "ScheduleList",
@@ -132,84 +226,10 @@ void schedulesFor(ContentEnvironment& env, const std::string& station, const QDa
         env.scheduleQueue,
         key,
         "ScheduleList",
-        [e, station, start, end]() -> std::optional<std::pair<ResponseData<Listings>, double>> {
-            // Lists whose load never finished go once they expire.
-            e->records().read<ScheduleList>(listFilter(station, start, end), std::nullopt, true);
-            auto copy = e->records().readFirst<ScheduleList>(
-                listFilter(station, start, end).eq("complete", std::int64_t(1)), Sort{"timestamp", false},
-                true);
-            if (!copy)
-                return std::nullopt;
-            ResponseData<Listings> r{Listings{}, allListings(e->records().store().mainContext(), *copy), true,
-                                     true, static_cast<std::int64_t>(*copy->timestamp)};
-            return std::pair{r, *copy->timestamp};
-        },
+        [e, station, start, end] { return storedListings(*e, station, start, end); },
         [e] { return e->settings().cacheRefreshSeconds; },
         [e] { return e->now(); },
-        [e, key, station, from, to, start, end, timeZone] {
-            const auto settings = e->settings();
-            const double requestDate = e->now();
-            const auto windows =
-                DateUtil::timeStepWindows(from, to, settings.scheduleDaysPerRequest * 86400.0,
-                                          settings.timeStepMinutesSchedule, timeZone,
-                                          {settings.timeStepMinutesSchedule,
-                                           timeZone.value_or(QTimeZone::systemTimeZone()), e->clock().now()});
-            std::vector<DateRange> ranges;
-            ranges.reserve(windows.size());
-            for (const auto& w : windows)
-                ranges.push_back({w.startDate, w.endDate});
-            // Windows are stored one after the other; once one fails, the list is never completed.
-            auto sequence = std::make_shared<Sequence>();
-            auto state = std::make_shared<std::pair<bool, bool>>(true, false); // first window, failed
-            e->services().schedules->getSchedule(
-                station, ranges,
-                e->lifetime().bind([e, key, station, start, end, requestDate, sequence, state,
-                                    minimum = settings.scheduleMinimumStartTimeDifferenceSeconds](
-                                       Result<ScheduleWindow> window) {
-                    if (!window.ok()) {
-                        auto error = dataModelError.makeError(std::nullopt, {}, window.error());
-                        sequence->add([e, key, error, state](auto next) {
-                            if (!state->second)
-                                e->scheduleQueue.submitResponse(key, std::nullopt, error);
-                            state->second = true;
-                            next();
-                        });
-                        return;
-                    }
-                    auto w = std::make_shared<ScheduleWindow>(std::move(window).value());
-                    sequence->add([=](auto next) {
-                        if (state->second)
-                            return next();
-                        e->records().save<ScheduleList>(
-                            listFilter(station, start, end).eq("timestamp", requestDate), false,
-                            [=](ScheduleList& list, Context& c) {
-                                configure(c, list, station, start, end, requestDate, w->complete,
-                                          w->schedules, w->programs, minimum);
-                            },
-                            [=](Result<std::optional<ScheduleList>> saved) {
-                                if (!saved.ok() || !saved.value()) {
-                                    state->second = true;
-                                    e->scheduleQueue.submitResponse(
-                                        key, std::nullopt,
-                                        dataModelError.makeError("Unable to save Schedules"));
-                                    return next();
-                                }
-                                auto& main = e->records().store().mainContext();
-                                ResponseData<Listings> r{
-                                    main.memberRecords<Schedule>(ScheduleList::updatedListings(),
-                                                                 saved.value()->row),
-                                    allListings(main, *saved.value()), state->first, w->complete,
-                                    static_cast<std::int64_t>(requestDate)};
-                                LOG_INFO("returning fresh ScheduleList: timestamp=" +
-                                         std::to_string(static_cast<std::int64_t>(requestDate)));
-                                e->scheduleQueue.submitResponse(key, r, std::nullopt, w->complete);
-                                state->first = false;
-                                next();
-                            },
-                            e);
-                    });
-                }));
-        }};
+        [e, key, station, from, to, timeZone] { fetchListings(e, key, station, from, to, timeZone); }};
     // An open schedule shows the refreshed listings, not only the next one opened.
     load.answersAgainWhenRefreshed = true;
     load.run(handler);

@@ -105,6 +105,69 @@ void save(ContentEnvironment& env, CollectionDTO dto, double timestamp, bool isC
         [done](Result<std::optional<ShowCollection>> r) { done(r.ok() ? r.value() : std::nullopt); }, &env);
 }
 
+/// The newest complete list of the available shows; lists whose refresh never finished go
+/// once they expire, like complete ones.
+std::optional<std::pair<ResponseData<SharedShows>, double>> storedAvailableShows(ContentEnvironment& e) {
+    e.records().read<ShowCollection>(Filter::of<ShowCollection>().eq("name", std::string(kAvailableShows)),
+                                     std::nullopt, true);
+    auto copy = e.records().readFirst<ShowCollection>(Filter::of<ShowCollection>()
+                                                          .eq("isComplete", std::int64_t(1))
+                                                          .eq("name", std::string(kAvailableShows)),
+                                                      Sort{"timestamp", false}, true);
+    if (!copy)
+        return std::nullopt;
+    auto shows = allShows(e.records().store().mainContext(), *copy);
+    if (shows.empty())
+        return std::nullopt;
+    ResponseData<SharedShows> r{std::nullopt, std::make_shared<const Shows>(std::move(shows)), false, true,
+                                static_cast<std::int64_t>(*copy->timestamp)};
+    return std::pair{r, *copy->timestamp};
+}
+
+/// One refresh of the available shows, whose pages are stored one after the other.
+struct ShowsRefresh {
+    PageAnswers<SharedShows> answers;
+    ContentEnvironment* e;
+    double timestamp = 0;
+    CollectionDTO collection{kAvailableShows, kAvailableShows, "shows"};
+    ListedShows listed;
+};
+
+void answerSaved(ShowsRefresh& f, const AvailableShowsPage& page,
+                 const std::optional<ShowCollection>& saved) {
+    if (!saved)
+        return f.answers.fail(dataModelError.makeError("Unable to save available shows collection"));
+    auto& main = f.e->records().store().mainContext();
+    auto updated = std::make_shared<const Shows>(lastUpdatedShows(main, *saved));
+    f.listed.add(*updated);
+    ResponseData<SharedShows> r{updated, f.listed.shows, f.answers.first, page.isComplete,
+                                static_cast<std::int64_t>(*saved->timestamp)};
+    LOG_INFO("returning fresh ShowCollection, shows=" + std::to_string(updated->size()));
+    f.answers.answer(r, page.isComplete);
+}
+
+void refreshAvailableShows(ContentEnvironment* e, const ModelRequest& key) {
+    auto refresh = std::make_shared<ShowsRefresh>(ShowsRefresh{{e->showQueue, key}, e, e->now()});
+    std::shared_ptr<PageAnswers<SharedShows>> answers(refresh, &refresh->answers);
+    auto sequence = std::make_shared<Sequence>();
+    e->services().shows->getAvailableShows(
+        "sortTitle", {{"frontends", std::string("tv")}},
+        e->lifetime().bind([refresh, answers, sequence](Result<AvailableShowsPage> page) {
+            if (!page.ok())
+                return PageAnswers<SharedShows>::addFailure(
+                    *sequence, answers,
+                    serviceAPIError.makeError("Unable to fetch Show data", {}, page.error()));
+            auto p = std::make_shared<AvailableShowsPage>(std::move(page).value());
+            PageAnswers<SharedShows>::addPage(*sequence, answers, [refresh, p](auto next) {
+                save(*refresh->e, refresh->collection, refresh->timestamp, p->isComplete, p->shows, p->images,
+                     p->tvosProperties, false, [refresh, p, next](std::optional<ShowCollection> saved) {
+                         answerSaved(*refresh, *p, saved);
+                         next();
+                     });
+            });
+        }));
+}
+
 } // namespace
 
 void availableShows(ContentEnvironment& env,
@@ -119,80 +182,13 @@ void availableShows(ContentEnvironment& env,
         },
         onFailure);
     auto* e = &env;
-    CachedLoad<SharedShows>{
-        env.showQueue,
-        key,
-        "ShowCollection",
-        [e]() -> std::optional<std::pair<ResponseData<SharedShows>, double>> {
-            // Lists whose refresh never finished go once they expire, like complete ones.
-            e->records().read<ShowCollection>(
-                Filter::of<ShowCollection>().eq("name", std::string(kAvailableShows)), std::nullopt, true);
-            auto copy = e->records().readFirst<ShowCollection>(Filter::of<ShowCollection>()
-                                                                   .eq("isComplete", std::int64_t(1))
-                                                                   .eq("name", std::string(kAvailableShows)),
-                                                               Sort{"timestamp", false}, true);
-            if (!copy)
-                return std::nullopt;
-            auto shows = allShows(e->records().store().mainContext(), *copy);
-            if (shows.empty())
-                return std::nullopt;
-            ResponseData<SharedShows> r{std::nullopt, std::make_shared<const Shows>(std::move(shows)), false,
-                                        true, static_cast<std::int64_t>(*copy->timestamp)};
-            return std::pair{r, *copy->timestamp};
-        },
-        [e] { return e->settings().cacheRefreshSeconds; },
-        [e] { return e->now(); },
-        [e, key] {
-            const double t = e->now();
-            const CollectionDTO collection(kAvailableShows, kAvailableShows, "shows");
-            // Pages are stored one after the other; after a failed page nothing more is
-            // stored, so a list with a hole is never marked complete.
-            auto sequence = std::make_shared<Sequence>();
-            auto state = std::make_shared<std::pair<bool, bool>>(true, false); // first page, failed
-            auto listed = std::make_shared<ListedShows>();
-            e->services().shows->getAvailableShows(
-                "sortTitle", {{"frontends", std::string("tv")}},
-                e->lifetime().bind([e, key, t, collection, sequence, state,
-                                    listed](Result<AvailableShowsPage> page) {
-                    if (!page.ok()) {
-                        auto error = serviceAPIError.makeError("Unable to fetch Show data", {}, page.error());
-                        sequence->add([e, key, error, state](auto next) {
-                            if (!state->second)
-                                e->showQueue.submitResponse(key, std::nullopt, error);
-                            state->second = true;
-                            next();
-                        });
-                        return;
-                    }
-                    auto p = std::make_shared<AvailableShowsPage>(std::move(page).value());
-                    sequence->add([e, key, t, collection, p, state, listed](auto next) {
-                        if (state->second)
-                            return next();
-                        save(*e, collection, t, p->isComplete, p->shows, p->images, p->tvosProperties, false,
-                             [e, key, p, state, listed, next](std::optional<ShowCollection> saved) {
-                                 if (!saved) {
-                                     state->second = true;
-                                     e->showQueue.submitResponse(
-                                         key, std::nullopt,
-                                         dataModelError.makeError(
-                                             "Unable to save available shows collection"));
-                                     return next();
-                                 }
-                                 auto& main = e->records().store().mainContext();
-                                 auto updated = std::make_shared<const Shows>(lastUpdatedShows(main, *saved));
-                                 listed->add(*updated);
-                                 ResponseData<SharedShows> r{updated, listed->shows, state->first,
-                                                             p->isComplete,
-                                                             static_cast<std::int64_t>(*saved->timestamp)};
-                                 LOG_INFO("returning fresh ShowCollection, shows=" +
-                                          std::to_string(updated->size()));
-                                 e->showQueue.submitResponse(key, r, std::nullopt, p->isComplete);
-                                 state->first = false;
-                                 next();
-                             });
-                    });
-                }));
-        }}
+    CachedLoad<SharedShows>{env.showQueue,
+                            key,
+                            "ShowCollection",
+                            [e] { return storedAvailableShows(*e); },
+                            [e] { return e->settings().cacheRefreshSeconds; },
+                            [e] { return e->now(); },
+                            [e, key] { refreshAvailableShows(e, key); }}
         .run(handler);
 }
 

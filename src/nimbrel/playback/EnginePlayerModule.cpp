@@ -183,11 +183,14 @@ void EnginePlayerModule::connectEngine() {
         delete old;
     auto* scope = new QObject(&m_connections); // disconnecting is deleting the scope
     PlaybackEngine* e = &m_service.engine();
+    connectPlayback(scope, e);
+    connectAds(scope, e);
+    connectStream(scope, e);
+}
+
+void EnginePlayerModule::connectPlayback(QObject* scope, PlaybackEngine* e) {
     auto progress = [this](ZRPlaybackProgress p, std::optional<NimbrelEventInfo> info = std::nullopt) {
         post(ZREventType::PlaybackProgressObserver, static_cast<unsigned>(p), std::move(info));
-    };
-    auto ad = [this](ZRAdObserver a, std::optional<NimbrelEventInfo> info = std::nullopt) {
-        post(ZREventType::AdObserver, static_cast<unsigned>(a), std::move(info));
     };
     QObject::connect(e, &PlaybackEngine::loaded, scope, [this] {
         post(ZREventType::ContentLoad, static_cast<unsigned>(ZRContentLoadStatus::Ready));
@@ -218,35 +221,37 @@ void EnginePlayerModule::connectEngine() {
         progress(ZRPlaybackProgress::NewProgramStart, info);
         beacon("programme", {{"id", id.toStdString()}});
     });
-    QObject::connect(e, &PlaybackEngine::adPoints, scope, [ad](const QVariantList& points) {
+}
+
+Json EnginePlayerModule::postAdCue(ZRAdObserver kind, int breakIndex, int adIndex) {
+    NimbrelEventInfo info;
+    info.extra = adFields(breakIndex, adIndex);
+    Json fields = info.extra;
+    post(ZREventType::AdObserver, static_cast<unsigned>(kind), std::move(info));
+    return fields;
+}
+
+void EnginePlayerModule::connectAds(QObject* scope, PlaybackEngine* e) {
+    QObject::connect(e, &PlaybackEngine::adPoints, scope, [this](const QVariantList& points) {
         NimbrelEventInfo info;
         std::vector<double> positions;
         for (const QVariant& p : points)
             positions.push_back(p.toDouble());
         info.adPositions = positions;
-        ad(ZRAdObserver::AdPoints, info);
+        post(ZREventType::AdObserver, static_cast<unsigned>(ZRAdObserver::AdPoints), std::move(info));
     });
-    QObject::connect(e, &PlaybackEngine::adBreakStarted, scope, [ad, this](int b) {
-        NimbrelEventInfo info;
-        info.extra = adFields(b, -1);
-        ad(ZRAdObserver::AdBreak, info);
+    QObject::connect(e, &PlaybackEngine::adBreakStarted, scope,
+                     [this](int b) { postAdCue(ZRAdObserver::AdBreak, b, -1); });
+    QObject::connect(e, &PlaybackEngine::adStarted, scope, [this](int b, int a) {
+        beacon("adStart", postAdCue(ZRAdObserver::AdBreakInstance, b, a));
     });
-    QObject::connect(e, &PlaybackEngine::adStarted, scope, [ad, this](int b, int a) {
-        NimbrelEventInfo info;
-        info.extra = adFields(b, a);
-        ad(ZRAdObserver::AdBreakInstance, info);
-        beacon("adStart", info.extra);
-    });
-    QObject::connect(e, &PlaybackEngine::adEnded, scope, [ad, this](int b, int a) {
-        NimbrelEventInfo info;
-        info.extra = adFields(b, a);
-        ad(ZRAdObserver::AdBreakInstanceEnded, info);
-    });
-    QObject::connect(e, &PlaybackEngine::adBreakEnded, scope, [ad, this](int b) {
-        NimbrelEventInfo info;
-        info.extra = adFields(b, -1);
-        ad(ZRAdObserver::AdBreakEnded, info);
-    });
+    QObject::connect(e, &PlaybackEngine::adEnded, scope,
+                     [this](int b, int a) { postAdCue(ZRAdObserver::AdBreakInstanceEnded, b, a); });
+    QObject::connect(e, &PlaybackEngine::adBreakEnded, scope,
+                     [this](int b) { postAdCue(ZRAdObserver::AdBreakEnded, b, -1); });
+}
+
+void EnginePlayerModule::connectStream(QObject* scope, PlaybackEngine* e) {
     QObject::connect(e, &PlaybackEngine::progress, scope, [this](double position, double duration) {
         NimbrelEventInfo info;
         info.position = position;

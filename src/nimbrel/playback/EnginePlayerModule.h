@@ -13,6 +13,7 @@ class QQuickItem;
 
 namespace ostrel {
 
+class PlaybackEngine;
 class PlaybackService;
 
 /// A player module on the shared engine. It turns a load into a stream address, drives the engine,
@@ -61,6 +62,12 @@ public:
 
 private:
     void connectEngine();
+    /// The engine's signals as the library's events, by kind; each connection lives in `scope`.
+    void connectPlayback(QObject* scope, PlaybackEngine* e);
+    void connectAds(QObject* scope, PlaybackEngine* e);
+    void connectStream(QObject* scope, PlaybackEngine* e);
+    /// Posts an ad event of a break, or of one of its ads, and answers the fields it carried.
+    Json postAdCue(ZRAdObserver kind, int breakIndex, int adIndex);
     void post(ZREventType type, unsigned subtype, std::optional<NimbrelEventInfo> info = std::nullopt);
     void beacon(const std::string& event);
     void beacon(const std::string& event, Json fields);
