@@ -100,11 +100,7 @@ void openPlayerSignIn(GlobalNavigation& navigation, const SignInContext& context
                       std::function<void(bool)> done) {
     // The player hears once: from the sign-in, or from a pass sign-up left before activation,
     // which takes the sign-in away with it and closes the player.
-    auto once = std::make_shared<std::function<void(bool)>>(std::move(done));
-    auto answer = [once](bool signedIn) {
-        if (auto told = std::exchange(*once, nullptr))
-            told(signedIn);
-    };
+    auto answer = firstAnswer(std::move(done));
     SignInRequest request;
     request.completion = answer;
     request.offerProfile = true;
