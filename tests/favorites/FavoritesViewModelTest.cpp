@@ -324,6 +324,25 @@ TEST_F(FavoritesViewModelTest, ARemovalTheStoreRefusedComesBackAndOneItStoredSta
     EXPECT_TRUE(log.contains("ShowFavoritesViewModel: Failed to remove 'b' as favorite: "));
 }
 
+TEST_F(FavoritesViewModelTest, ARemovalRefusedAfterTheModelHasGoneIsLoggedAndReadsNothing) {
+    testing::LogCapture log;
+    auto gone = std::make_unique<FavoritesViewModel>(sources());
+    gone->didChangeUserID(current);
+    lists.answerEpisodes(videos(2));
+    lists.answerShows({show("a"), show("b")});
+    ASSERT_TRUE(gone->removeEpisodeFromContinueWatchingList("v0"));
+    auto removal = gone->removeShow("a");
+    ASSERT_EQ(removal.outcome, ShowRemoval::Outcome::removed);
+    const size_t episodeReads = lists.episodeRequests.size(), showReads = lists.showRequests.size();
+    gone.reset();
+    for (auto& failed : lists.failures)
+        failed(AllErrorDefinitions::dataModelError.makeError(std::nullopt, "refused"));
+    EXPECT_EQ(lists.episodeRequests.size(), episodeReads);
+    EXPECT_EQ(lists.showRequests.size(), showReads);
+    EXPECT_TRUE(log.contains("ShowFavoritesViewModel: Failed to remove 'v0' from Continue Watching List: "));
+    EXPECT_TRUE(log.contains("ShowFavoritesViewModel: Failed to remove 'a' as favorite: "));
+}
+
 TEST_F(FavoritesViewModelTest, AFavouriteRemovedAlreadyTakesItsRowAlongAndHoldsNothing) {
     model.loadFavoriteShows(current);
     lists.answerShows({show("a"), show("b")});

@@ -1,10 +1,12 @@
 #include "screens/navigation/NavigationContainer.h"
 #include "platform/Clock.h"
+#include "screens/navigation/NavigationChrome.h"
 #include "support/ItemSearch.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/ParentalGate.h"
 #include "ui/modal/Sharing.h"
 #include "ui/modal/UiServices.h"
+#include "ui/navigation/AnimationPipeline.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 #include "ui/theme/Theme.h"
 
@@ -82,6 +84,25 @@ protected:
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 };
+
+// A header layout set at once drops the steps a transition still had to play for the one before.
+TEST(NavigationChromeHeader, StepsLeftForAnEarlierLayoutDoNothing) {
+    ManualClock clock;
+    NavigationChrome chrome(clock);
+    auto replaced = AnimationPipeline::make(QStringLiteral("replaced"), clock);
+    chrome.addHeaderSecondLevelAnimation(*replaced, 0);
+    chrome.setHeaderToInitialDisplayState();
+    replaced->start();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(chrome.backButtonShown());
+    auto kept = AnimationPipeline::make(QStringLiteral("kept"), clock);
+    chrome.addHeaderSecondLevelAnimation(*kept, 0);
+    kept->start();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(chrome.backButtonShown());
+}
 
 TEST_F(NavigationContainerTest, MenuShowsOnlyRegisteredDestinations) {
     registry.registerScreen(Destination::shows, pageFactory("shows"));

@@ -353,6 +353,18 @@ TEST_F(ShowControllerTest, EditorialShelvesFollowTheNewestShowAnswer) {
     EXPECT_EQ(shelves->count(), 2);
 }
 
+TEST_F(ShowControllerTest, AnswersThatArriveAfterThePageHasGoneReachNothing) {
+    ShowActions actions;
+    actions.collections = &collections;
+    auto controller = std::make_unique<ShowController>(shows, pages, std::move(actions), "harbour-lights");
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
+    ASSERT_EQ(collections.loads.size(), 1u);
+    controller.reset();
+    collections.loads[0].second(editorialPage({collectionOf("extras", "videos", {"v9"}, "Extras")}));
+    shows.loads[0](withEditorials(detail("Harbour Lights", {1}), "show-1-page"));
+    EXPECT_EQ(collections.loads.size(), 1u) << "a show answer after the page has gone asks for no shelves";
+}
+
 TEST_F(ShowControllerTest, APickedVideoTellsThePlayerWhereItWasPicked) {
     ShowActions actions;
     actions.collections = &collections;

@@ -3,8 +3,6 @@
 #include "store/DataStore.h"
 #include "store/Entity.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace ostrel {
@@ -65,14 +63,11 @@ void CacheViewer::choose(int row) {
         m_clearing = true;
         setStatus(QStringLiteral("Sending what has not reached the server..."));
         loadData();
-        QPointer<CacheViewer> self(this);
-        m_sources.clear([self](std::optional<QString> kept) {
-            if (!self)
-                return;
-            self->m_clearing = false;
-            self->setStatus(kept.value_or(QString()));
-            self->loadData();
-        });
+        m_sources.clear(m_lifetime.bind([this](std::optional<QString> kept) {
+            m_clearing = false;
+            setStatus(kept.value_or(QString()));
+            loadData();
+        }));
         return;
     }
     const DebugRow* shown = m_rows.row(row);

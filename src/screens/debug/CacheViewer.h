@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/debug/DebugTool.h"
 
 #include <functional>
@@ -45,6 +46,7 @@ private:
     CacheViewerSources m_sources;
     StoredKinds m_data;
     bool m_clearing = false;
+    LifetimeGuard m_lifetime;
 };
 
 /// The text of one kind's records: each record followed by four line feeds.

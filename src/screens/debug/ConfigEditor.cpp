@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -171,19 +170,16 @@ void ConfigEditor::choose(int row) {
     if (!api.isValid() || !web.isValid() || api.scheme().isEmpty() || web.scheme().isEmpty())
         return;
     setStatus(QStringLiteral("Sending what has not reached the server..."));
-    QPointer<ConfigEditor> self(this);
     AppConfiguration& config = m_config;
     m_actions.switchContentEnvironment(
         [&config, api, web] {
             config.setVornApiUrl(api);
             config.setImageBaseUrl(web);
         },
-        [self](const std::optional<QString>& kept) {
-            if (!self)
-                return;
-            self->setStatus(kept.value_or(QString()));
-            self->reloadRows();
-        });
+        m_lifetime.bind([this](const std::optional<QString>& kept) {
+            setStatus(kept.value_or(QString()));
+            reloadRows();
+        }));
 }
 
 } // namespace ostrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/debug/DebugTool.h"
 
 #include <functional>
@@ -65,6 +66,7 @@ private:
     AppConfiguration& m_config;
     ConfigEditorActions m_actions;
     std::vector<Field> m_fields;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -3,8 +3,6 @@
 #include "foundation/Log.h"
 #include "screens/debug/DebugText.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 namespace {
@@ -24,11 +22,7 @@ void DebugMenuTool::appear() {
     showRows();
     // A configuration chosen in its tool loads while the menu comes back: name it once it has.
     if (!m_sources.libraryEnvironment()) {
-        QPointer<DebugMenuTool> self(this);
-        m_sources.whenLibraryLoaded([self] {
-            if (self)
-                self->showRows();
-        });
+        m_sources.whenLibraryLoaded(m_lifetime.bind([this] { showRows(); }));
     }
 }
 

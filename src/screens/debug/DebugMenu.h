@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/debug/DebugTool.h"
 
 #include <functional>
@@ -52,6 +53,7 @@ private:
     };
     std::vector<Entry> m_entries;
     DebugMenuSources m_sources;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -4,8 +4,6 @@
 
 #include "foundation/Log.h"
 
-#include <QPointer>
-
 #include <cmath>
 
 namespace ostrel {
@@ -45,17 +43,10 @@ EndpointResult::EndpointResult(ServiceName endpoint, const EndpointRequest& requ
     , m_now(std::move(now)) {
     show();
     LOG_DEBUG("getting data for " + std::string(caseName(endpoint)));
-    QPointer<EndpointResult> self(this);
     const std::string url = request(
         endpoint,
-        [self](const ServiceDebugData& data, bool fresh) {
-            if (self)
-                self->handleNewData(data, fresh);
-        },
-        [self](ServiceDebugDataError error) {
-            if (self)
-                self->handleModelError(error);
-        });
+        m_lifetime.bind([this](const ServiceDebugData& data, bool fresh) { handleNewData(data, fresh); }),
+        m_lifetime.bind([this](ServiceDebugDataError error) { handleModelError(error); }));
     // The stored copy came before this: it is shown without a response time.
     m_requestDate = static_cast<double>(m_now().toMSecsSinceEpoch()) / 1000.0;
     m_url = QString::fromStdString(url);

@@ -3,6 +3,7 @@
 #include "screens/debug/DebugTool.h"
 
 #include "content/debug/ServiceDebugData.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QDateTime>
 
@@ -59,6 +60,7 @@ private:
     std::optional<QString> m_url, m_responseData, m_responseTime;
     std::optional<bool> m_isError, m_isFresh;
     std::optional<double> m_requestDate;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -4,7 +4,6 @@
 
 #include "station/DebugLocationOverride.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 
 #include <cmath>
@@ -58,19 +57,13 @@ void LocationOverrideTool::appear() {
 }
 
 void LocationOverrideTool::loadStations() {
-    QPointer<LocationOverrideTool> self(this);
     m_sources.remoteStations(
-        [self](std::vector<OstrelStationDTO> stations) {
-            if (self)
-                self->setStations(std::move(stations));
-        },
-        [self] {
-            if (!self)
-                return;
+        m_lifetime.bind([this](std::vector<OstrelStationDTO> stations) { setStations(std::move(stations)); }),
+        m_lifetime.bind([this] {
             // The packaged list stands in; without it the collection stays as it was.
-            if (auto packaged = self->m_sources.packagedStations())
-                self->setStations(packaged->value_or(std::vector<OstrelStationDTO>{}));
-        });
+            if (auto packaged = m_sources.packagedStations())
+                setStations(packaged->value_or(std::vector<OstrelStationDTO>{}));
+        }));
 }
 
 void LocationOverrideTool::setStations(std::vector<OstrelStationDTO> stations) {

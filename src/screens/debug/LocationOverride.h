@@ -3,6 +3,7 @@
 #include "screens/debug/DebugTool.h"
 #include "screens/debug/StationTile.h"
 
+#include "foundation/LifetimeGuard.h"
 #include "platform/GeoPosition.h"
 
 #include <QVariantList>
@@ -116,6 +117,7 @@ private:
     std::vector<OstrelStationDTO> m_stations;
     std::vector<std::unique_ptr<StationTile>> m_tiles;
     int m_selected = -1;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

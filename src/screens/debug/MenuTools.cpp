@@ -6,7 +6,6 @@
 #include "foundation/Mask.h"
 
 #include <QFile>
-#include <QPointer>
 #include <QProcessEnvironment>
 
 namespace ostrel {
@@ -143,13 +142,10 @@ LiveTool::LiveTool(LiveToolSources sources, QObject* parent)
 }
 
 void LiveTool::appear() {
-    QPointer<LiveTool> self(this);
-    m_sources.availableByIP([self](bool available) {
-        if (!self)
-            return;
-        self->m_availableByIP = available;
-        self->show();
-    });
+    m_sources.availableByIP(m_lifetime.bind([this](bool available) {
+        m_availableByIP = available;
+        show();
+    }));
 }
 
 void LiveTool::show() {
@@ -180,16 +176,16 @@ void LiveTool::choose(int row) {
     LOG_DEBUG("didTapCheckEstimatedStation");
     m_estimated = QStringLiteral("Checking...");
     show();
-    QPointer<LiveTool> self(this);
-    m_sources.checkEstimatedStation([self](const EstimatedStationAnswer& answer) {
+    // The answer is logged even once the tool has gone.
+    m_sources.checkEstimatedStation([this, alive = m_lifetime.token()](const EstimatedStationAnswer& answer) {
         if (answer.error)
             LOG_ERROR("error: " + answer.error->toStdString());
         else if (answer.station)
             LOG_DEBUG("got it: " + answerText(answer).toStdString());
-        if (!self)
+        if (!alive.alive())
             return;
-        self->m_estimated = answerText(answer);
-        self->show();
+        m_estimated = answerText(answer);
+        show();
     });
 }
 
@@ -251,14 +247,11 @@ void ProfileTool::choose(int row) {
     const auto user = m_sources.user();
     if (!user)
         return;
-    QPointer<ProfileTool> self(this);
-    m_sources.expire(user->token, [self](bool expired) {
-        if (!self)
-            return;
-        self->m_sources.alert(QStringLiteral("IDM Token Expire"),
-                              expired ? QStringLiteral("IDM Token has been expired on the server.")
-                                      : QStringLiteral("Failed to expire IDM token on the server."));
-    });
+    m_sources.expire(user->token, m_lifetime.bind([this](bool expired) {
+        m_sources.alert(QStringLiteral("IDM Token Expire"),
+                        expired ? QStringLiteral("IDM Token has been expired on the server.")
+                                : QStringLiteral("Failed to expire IDM token on the server."));
+    }));
 }
 
 } // namespace ostrel

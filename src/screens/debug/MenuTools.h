@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/debug/DebugTool.h"
 
 #include <functional>
@@ -146,6 +147,7 @@ private:
     LiveToolSources m_sources;
     std::optional<bool> m_availableByIP;
     QString m_estimated = QStringLiteral("Not checked");
+    LifetimeGuard m_lifetime;
 };
 
 /// The signed-in profile as the profile tool shows it.
@@ -184,6 +186,7 @@ public:
 private:
     void show();
     ProfileToolSources m_sources;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -153,11 +153,10 @@ std::optional<int> FavoritesViewModel::removeEpisodeFromContinueWatchingList(con
     if (found == m_episodes.end())
         return std::nullopt;
     const int index = static_cast<int>(found - m_episodes.begin());
-    QPointer<FavoritesViewModel> self(this);
     auto stored = std::make_shared<bool>(false);
-    auto settled = [self, videoId] {
-        if (self)
-            self->m_removingVideos.erase(videoId);
+    auto settled = [this, alive = m_lifetime.token(), videoId] {
+        if (alive.alive())
+            m_removingVideos.erase(videoId);
     };
     const std::string title = (*found)->video().title.value_or("");
     if (!m_sources.lists.takeOffContinueWatching(
@@ -166,14 +165,14 @@ std::optional<int> FavoritesViewModel::removeEpisodeFromContinueWatchingList(con
                 *stored = true;
                 settled();
             },
-            [self, settled, stored, title](const AppError& error) {
+            [this, alive = m_lifetime.token(), settled, stored, title](const AppError& error) {
                 LOG_ERROR("ShowFavoritesViewModel: Failed to remove '" + title +
                           "' from Continue Watching List: " + error.description());
                 settled();
                 // Refused by the store, the video is still on the list; failed only at the server, it
                 // stays off here and is sent again later.
-                if (self && !*stored)
-                    self->loadContinueWatchingVideos(self->m_sources.currentUser());
+                if (alive.alive() && !*stored)
+                    loadContinueWatchingVideos(m_sources.currentUser());
             }))
         return std::nullopt;
     m_removingVideos.insert(videoId);
@@ -192,11 +191,10 @@ ShowRemoval FavoritesViewModel::removeShow(const std::string& showId) {
     const int index = m_shows.indexOf(showId);
     if (!user || index < 0 || !m_canRemoveShow)
         return {};
-    QPointer<FavoritesViewModel> self(this);
     auto stored = std::make_shared<bool>(false);
-    auto settled = [self, showId] {
-        if (self)
-            self->m_removingShows.erase(showId);
+    auto settled = [this, alive = m_lifetime.token(), showId] {
+        if (alive.alive())
+            m_removingShows.erase(showId);
     };
     const std::string title = m_shows.at(index)->displayTitle().toStdString();
     const bool deleting = m_sources.lists.deleteFavorite(
@@ -205,13 +203,13 @@ ShowRemoval FavoritesViewModel::removeShow(const std::string& showId) {
             *stored = true;
             settled();
         },
-        [self, settled, stored, title](const AppError& error) {
+        [this, alive = m_lifetime.token(), settled, stored, title](const AppError& error) {
             LOG_ERROR("ShowFavoritesViewModel: Failed to remove '" + title +
                       "' as favorite: " + error.description());
             settled();
             // As for a video: a favourite the store kept gets its row back.
-            if (self && !*stored)
-                self->loadFavoriteShows(self->m_sources.currentUser());
+            if (alive.alive() && !*stored)
+                loadFavoriteShows(m_sources.currentUser());
         });
     if (!deleting) {
         // Removed already (from a peek, or another screen, before this asked): the row goes too.
@@ -222,7 +220,7 @@ ShowRemoval FavoritesViewModel::removeShow(const std::string& showId) {
     }
     m_canRemoveShow = false;
     m_removingShows.insert(showId);
-    auto hold = std::make_shared<ShowRemovalHold>(self);
+    auto hold = std::make_shared<ShowRemovalHold>(QPointer<FavoritesViewModel>(this));
     m_shows.removeAt(index);
     emit didUpdateViewModel();
     noteState();

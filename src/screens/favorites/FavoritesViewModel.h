@@ -132,6 +132,8 @@ private:
     std::set<std::string> m_removingVideos, m_removingShows;
     /// Superseded by each load of their list, and by a new user.
     LifetimeGuard m_episodeLoads, m_showLoads;
+    /// Removals' answers, which no load supersedes.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

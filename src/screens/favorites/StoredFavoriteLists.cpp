@@ -10,8 +10,6 @@
 #include "foundation/Log.h"
 #include "ui/tiles/StoredItems.h"
 
-#include <QPointer>
-
 namespace ostrel {
 namespace {
 
@@ -39,14 +37,10 @@ StoredFavoriteLists::StoredFavoriteLists(ContentEnvironment& env, QObject* paren
 
 void StoredFavoriteLists::continueWatching(const UserIdState& user,
                                            std::function<void(Result<std::vector<VideoItem>>)> done) {
-    QPointer<StoredFavoriteLists> self(this);
     m_env.watches->provider().getCollection(
-        user, true,
-        [self, done, userId = user.currentID](const WatchCollection& collection) {
-            if (!self)
-                return;
-            const double now = self->m_env.now();
-            done(self->m_env.records().store().read<std::vector<VideoItem>>([&](Context& c) {
+        user, true, m_lifetime.bind([this, done, userId = user.currentID](const WatchCollection& collection) {
+            const double now = m_env.now();
+            done(m_env.records().store().read<std::vector<VideoItem>>([&](Context& c) {
                 std::vector<VideoItem> videos;
                 for (const Watch& watch : Watches::watchesForContinueWatchingList(c, collection, now)) {
                     auto video = watch.video ? c.get<Video>(*watch.video) : std::nullopt;
@@ -55,19 +49,15 @@ void StoredFavoriteLists::continueWatching(const UserIdState& user,
                 }
                 return videos;
             }));
-        },
+        }),
         [done](const AppError& error) { done(error); });
 }
 
 void StoredFavoriteLists::favoriteShows(const UserIdState& user,
                                         std::function<void(Result<std::vector<FavoriteShow>>)> done) {
-    QPointer<StoredFavoriteLists> self(this);
     m_env.favorites->provider().getCollection(
-        user, true,
-        [self, done](const FavoriteCollection& collection) {
-            if (!self)
-                return;
-            done(self->m_env.records().store().read<std::vector<FavoriteShow>>([&](Context& c) {
+        user, true, m_lifetime.bind([this, done](const FavoriteCollection& collection) {
+            done(m_env.records().store().read<std::vector<FavoriteShow>>([&](Context& c) {
                 std::vector<FavoriteShow> shows;
                 for (const Favorite& favorite : Favorites::favoritesForFavoritesPage(c, collection))
                     if (auto show = favorite.show ? c.get<Show>(*favorite.show) : std::nullopt)
@@ -75,7 +65,7 @@ void StoredFavoriteLists::favoriteShows(const UserIdState& user,
                             shows.push_back(favoriteShow(c, *show));
                 return shows;
             }));
-        },
+        }),
         [done](const AppError& error) { done(error); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/favorites/FavoritesSource.h"
 
 #include <QObject>
@@ -25,6 +26,7 @@ public:
 
 private:
     ContentEnvironment& m_env;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -5,8 +5,6 @@
 #include "ui/navigation/ViewAnimation.h"
 #include "ui/style/ScreenStyleObject.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 NavigationChrome::NavigationChrome(Clock& animationClock, QObject* parent)
@@ -80,7 +78,7 @@ void NavigationChrome::setHeaderToInitialDisplayState() {
     m_headerState = HeaderDisplayState::firstLevel;
     // What a transition still has to play of the header is for a layout no longer wanted; the
     // changes go through the animator, which stops any animation of them still running.
-    ++m_headerGeneration;
+    m_headerSteps.supersede();
     ViewAnimation::run(0, [this] {
         ViewAnimation::set(this, "homeButtonShift", 0.0);
         setHeaderTitle(std::nullopt);
@@ -92,7 +90,7 @@ void NavigationChrome::setHeaderToInitialDisplayState() {
 }
 
 void NavigationChrome::setHeaderToSecondLevel() {
-    ++m_headerGeneration;
+    m_headerSteps.supersede();
     auto pipeline =
         AnimationPipeline::make(QStringLiteral("header second level without animation"), m_animationClock);
     addHeaderSecondLevelAnimation(*pipeline, 0);
@@ -140,67 +138,41 @@ void NavigationChrome::setBottomMenuGradient(const std::optional<GradientColor>&
 void NavigationChrome::addHeaderFirstLevelAnimation(AnimationPipeline& pipeline, double duration) {
     m_headerState = HeaderDisplayState::firstLevel;
     emit headerChanged();
-    QPointer<NavigationChrome> self(this);
-    const int generation = m_headerGeneration;
-    pipeline.addAnimation(
-        [self, generation] {
-            if (!self || self->m_headerGeneration != generation)
-                return;
-            ViewAnimation::set(self, "backButtonAlpha", 0.0);
-            ViewAnimation::set(self, "homeButtonShift", 0.0);
-        },
-        duration,
-        [self, generation](bool) {
-            if (self && self->m_headerGeneration == generation)
-                self->setBackButtonShown(false);
-        });
+    pipeline.addAnimation(m_headerSteps.bind([this] {
+        ViewAnimation::set(this, "backButtonAlpha", 0.0);
+        ViewAnimation::set(this, "homeButtonShift", 0.0);
+    }),
+                          duration, m_headerSteps.bind([this](bool) { setBackButtonShown(false); }));
 }
 
 void NavigationChrome::addHeaderSecondLevelAnimation(AnimationPipeline& pipeline, double duration) {
     m_headerState = HeaderDisplayState::secondLevel;
     emit headerChanged();
-    QPointer<NavigationChrome> self(this);
-    const int generation = m_headerGeneration;
-    pipeline.addBlock([self, generation] {
-        if (!self || self->m_headerGeneration != generation)
-            return;
-        self->setBackButtonShown(true);
-        self->writeBackButtonAlpha(1);
-    });
-    pipeline.addAnimation(
-        [self, generation] {
-            if (!self || self->m_headerGeneration != generation)
-                return;
-            ViewAnimation::set(self, "homeButtonShift", 1.0);
-            self->collapseHeaderTitle();
-        },
-        duration);
+    pipeline.addBlock(m_headerSteps.bind([this] {
+        setBackButtonShown(true);
+        writeBackButtonAlpha(1);
+    }));
+    pipeline.addAnimation(m_headerSteps.bind([this] {
+        ViewAnimation::set(this, "homeButtonShift", 1.0);
+        collapseHeaderTitle();
+    }),
+                          duration);
 }
 
 void NavigationChrome::addHeaderTitleExpand(AnimationPipeline& pipeline, const std::optional<QString>& title,
                                             double duration) {
-    QPointer<NavigationChrome> self(this);
-    const int generation = m_headerGeneration;
-    pipeline.addBlock([self, generation, title] {
-        if (self && self->m_headerGeneration == generation)
-            self->setHeaderTitle(title);
-    });
-    pipeline.addAnimation(
-        [self, generation] {
-            if (self && self->m_headerGeneration == generation)
-                self->expandHeaderTitle();
-        },
-        duration);
+    pipeline.addBlock(m_headerSteps.bind([this, title] { setHeaderTitle(title); }));
+    pipeline.addAnimation(m_headerSteps.bind([this] { expandHeaderTitle(); }), duration);
 }
 
 void NavigationChrome::addMenuCollapseStep(AnimationPipeline& pipeline, double duration) {
-    QPointer<NavigationChrome> self(this);
-    pipeline.addAnimation([self] { ViewAnimation::set(self, "menuCollapse", 1.0); }, duration);
+    pipeline.addAnimation(m_lifetime.bind([this] { ViewAnimation::set(this, "menuCollapse", 1.0); }),
+                          duration);
 }
 
 void NavigationChrome::addMenuExpandStep(AnimationPipeline& pipeline, double duration) {
-    QPointer<NavigationChrome> self(this);
-    pipeline.addAnimation([self] { ViewAnimation::set(self, "menuCollapse", 0.0); }, duration);
+    pipeline.addAnimation(m_lifetime.bind([this] { ViewAnimation::set(this, "menuCollapse", 0.0); }),
+                          duration);
 }
 
 void NavigationChrome::reportChromeGeometry(bool bottomMenu, qreal homeBottom, qreal headerBottom,

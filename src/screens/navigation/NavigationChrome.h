@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/navigation/ConnectionBanner.h"
 #include "screens/navigation/GlobalMessageBar.h"
 #include "ui/navigation/ChromeControl.h"
@@ -206,9 +207,6 @@ private:
     Clock& m_animationClock;
     bool m_transitionRunning = false;
     HeaderDisplayState m_headerState = HeaderDisplayState::firstLevel;
-    /// Counts the header layouts set at once; a transition's header steps for an earlier one
-    /// do nothing.
-    int m_headerGeneration = 0;
     QString m_headerTitle;
     QVariant m_headerGradient;
     QVariant m_bottomMenuGradient;
@@ -236,6 +234,10 @@ private:
     QUrl m_castControlsPage;
     QPointer<QObject> m_castControls;
     std::function<void()> m_castControlsRefresh;
+    /// Superseded by every header layout set at once: a transition's header steps for an
+    /// earlier one do nothing.
+    LifetimeGuard m_headerSteps;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -4,8 +4,6 @@
 #include "screens/navigation/PresentedScreens.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 PlayerPresentation::PlayerPresentation(ScreenRegistry& registry, GlobalNavigation& navigation,
@@ -30,11 +28,8 @@ bool PlayerPresentation::show(ScreenRequest player, PlayerReturn exit, bool anim
     }
     if (auto* delegate = dynamic_cast<PlayerScreenDelegate*>(screen->controller.get());
         delegate && exit == PlayerReturn::toShowPage) {
-        QPointer<PlayerPresentation> self(this);
-        delegate->willClose = [self, animated](const PlayerExit& closed) {
-            if (self)
-                self->playerWillClose(closed, animated);
-        };
+        delegate->willClose = m_lifetime.bind(
+            [this, animated](const PlayerExit& closed) { playerWillClose(closed, animated); });
     }
     m_navigation.present(std::move(*screen), animated);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "ui/navigation/GlobalNavigation.h"
 
 #include <QObject>
@@ -30,6 +31,7 @@ private:
     ScreenRegistry& m_registry;
     GlobalNavigation& m_navigation;
     PresentedScreens& m_presented;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

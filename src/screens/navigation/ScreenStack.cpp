@@ -196,15 +196,12 @@ void ScreenStack::showTop(bool animated) {
         top.screen.destination == Destination::home, depth());
     QPointer<QQuickItem> to(target);
     // The pipelines outlive the stack when it goes mid-transition.
-    QPointer<ScreenStack> self(this);
-    m_transition->animateTransition([self, to] {
-        if (!self)
-            return;
-        self->m_shownItem = to;
+    m_transition->animateTransition(m_lifetime.bind([this, to] {
+        m_shownItem = to;
         // Deleting the animator inside its own last step would pull the floor away.
         QMetaObject::invokeMethod(
-            self, [self] { self->transitionCompleted(); }, Qt::QueuedConnection);
-    });
+            this, [this] { transitionCompleted(); }, Qt::QueuedConnection);
+    }));
 }
 
 void ScreenStack::transitionCompleted() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "ui/navigation/Screen.h"
 
 #include <QObject>
@@ -96,6 +97,7 @@ private:
     /// Retired screens dropped without a transition, destroyed once the event that dropped them
     /// is over: it may be a handler of the very page going (a tile's tap that opens the player).
     Entries m_discarded;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

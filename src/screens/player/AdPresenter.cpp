@@ -9,7 +9,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 
 #include <utility>
 
@@ -123,21 +122,18 @@ void AdPresenter::visitAdvertiser() {
         pausePlayback();
     const QUrl page = *m_clickThrough;
     const auto tracking = m_clickTracking;
-    QPointer<AdPresenter> self(this);
-    auto go = [self, page, tracking](bool accepted) {
-        if (!self)
-            return;
+    auto go = m_lifetime.bind([this, page, tracking](bool accepted) {
         if (!accepted) {
-            if (self->resumePlayback)
-                self->resumePlayback();
+            if (resumePlayback)
+                resumePlayback();
             return;
         }
         LOG_DEBUG("Visit advertiser: " + page.toString().toStdString());
-        if (!self->openPage || !self->openPage(page))
+        if (!openPage || !openPage(page))
             return;
-        if (!tracking || !self->m_network)
+        if (!tracking || !m_network)
             return;
-        QNetworkReply* reply = self->m_network->get(QNetworkRequest(*tracking));
+        QNetworkReply* reply = m_network->get(QNetworkRequest(*tracking));
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
             if (reply->error() != QNetworkReply::NoError)
                 LOG_DEBUG("Ad tracking URL request failed, with error:" + reply->errorString().toStdString());
@@ -145,7 +141,7 @@ void AdPresenter::visitAdvertiser() {
                 LOG_DEBUG("Ad tracking URL request successful");
             reply->deleteLater();
         });
-    };
+    });
     if (confirmVisit)
         confirmVisit(go);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "screens/player/WatchProgress.h"
 
 #include <QObject>
@@ -75,6 +76,7 @@ private:
     std::optional<QUrl> m_clickThrough;
     std::optional<QUrl> m_clickTracking;
     QVariantList m_points;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

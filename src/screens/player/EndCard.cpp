@@ -7,8 +7,6 @@
 #include "ui/tiles/ContentItems.h"
 #include "ui/tiles/VideoViewModel.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <charconv>
 
@@ -79,7 +77,8 @@ std::string EndCardModel::recommendedShowCollectionName() const {
 
 void EndCardModel::cacheNextVideo(const std::optional<VideoDTO>& video,
                                   const std::optional<EndCardShow>& show) {
-    ++m_generation;
+    // A new video drops every answer the earlier one's search still had coming.
+    m_search.supersede();
     m_video = video;
     m_show = show;
     // An earlier search's show and kind stay until this one finds its own.
@@ -109,74 +108,63 @@ void EndCardModel::nextEpisode() {
         LOG_DEBUG("EndCardViewModel: no show or airdate");
         return;
     }
-    const int generation = m_generation;
-    QPointer<EndCardModel> self(this);
     const EndCardShow show = *m_show;
-    m_sources.seasons(show, [self, generation, show](std::vector<std::optional<int>> seasons) {
-        if (!self || !self->current(generation))
-            return;
-        if (const auto from = decimal(self->m_video->seasonNumber))
+    m_sources.seasons(show, m_search.bind([this, show](std::vector<std::optional<int>> seasons) {
+        if (const auto from = decimal(m_video->seasonNumber))
             std::erase_if(seasons,
                           [from](const std::optional<int>& season) { return season && *season < *from; });
         if (seasons.empty())
-            return self->nextEpisodeFromFavorites();
-        self->searchSeasons(
-            show, seasons, *self->m_video->airdate,
-            [self, show](std::optional<VideoItem> item, std::optional<VideoDTO> record) {
-                if (!item)
-                    return self->nextEpisodeFromFavorites();
-                LOG_DEBUG("EndCardViewModel: found episode from season -> " + show.title + " S" +
-                          orDashes(record->seasonNumber) + ":E" + orDashes(record->episodeNumber));
-                const bool favorite = self->m_sources.userKnown() && self->m_sources.isFavorite(show.name);
-                self->setNextVideo(std::move(*item), std::move(*record), show,
-                                   favorite ? kFavorites : kMidSeries);
-            });
-    });
+            return nextEpisodeFromFavorites();
+        searchSeasons(show, seasons, *m_video->airdate,
+                      [this, show](std::optional<VideoItem> item, std::optional<VideoDTO> record) {
+                          if (!item)
+                              return nextEpisodeFromFavorites();
+                          LOG_DEBUG("EndCardViewModel: found episode from season -> " + show.title + " S" +
+                                    orDashes(record->seasonNumber) + ":E" + orDashes(record->episodeNumber));
+                          const bool favorite = m_sources.userKnown() && m_sources.isFavorite(show.name);
+                          setNextVideo(std::move(*item), std::move(*record), show,
+                                       favorite ? kFavorites : kMidSeries);
+                      });
+    }));
 }
 
 void EndCardModel::searchSeasons(EndCardShow show, std::vector<std::optional<int>> seasons, QDateTime after,
                                  Found found) {
     if (seasons.empty())
         return found(std::nullopt, std::nullopt);
-    const int generation = m_generation;
-    QPointer<EndCardModel> self(this);
     const std::optional<int> season = seasons.front();
     seasons.erase(seasons.begin());
-    fetchSeason(
-        show, season, 1, {}, std::make_shared<ById<ImageDTO>>(),
-        [self, generation, show, seasons, after, found](std::vector<VideoDTO> videos, ById<ImageDTO> images) {
-            if (!self || !self->current(generation))
-                return;
-            const std::string playing = self->m_video ? self->m_video->guid : std::string();
-            const bool userKnown = self->m_sources.userKnown();
-            for (const VideoDTO& video : byAirDate(std::move(videos))) {
-                // An episode aired at the very same moment as the bound is passed over.
-                if (!video.airdate || !(*video.airdate > after) || video.guid == playing || !userKnown ||
-                    self->m_sources.watchedCompletely(video.guid))
-                    continue;
-                return found(itemFor(video, images, show), video);
-            }
-            self->searchSeasons(show, seasons, after, found);
-        });
+    fetchSeason(show, season, 1, {}, std::make_shared<ById<ImageDTO>>(),
+                m_search.bind(
+                    [this, show, seasons, after, found](std::vector<VideoDTO> videos, ById<ImageDTO> images) {
+                        const std::string playing = m_video ? m_video->guid : std::string();
+                        const bool userKnown = m_sources.userKnown();
+                        for (const VideoDTO& video : byAirDate(std::move(videos))) {
+                            // An episode aired at the very same moment as the bound is passed over.
+                            if (!video.airdate || !(*video.airdate > after) || video.guid == playing ||
+                                !userKnown || m_sources.watchedCompletely(video.guid))
+                                continue;
+                            return found(itemFor(video, images, show), video);
+                        }
+                        searchSeasons(show, seasons, after, found);
+                    }));
 }
 
 void EndCardModel::fetchSeason(EndCardShow show, std::optional<int> season, int page,
                                std::vector<VideoDTO> videos, std::shared_ptr<ById<ImageDTO>> images,
                                std::function<void(std::vector<VideoDTO>, ById<ImageDTO>)> done) {
-    const int generation = m_generation;
-    QPointer<EndCardModel> self(this);
     m_sources.videos->getVideos(
         show.id, season, true, false, page,
-        [self, generation, show, season, page, videos, images, done](Result<VideoPage> result) mutable {
+        m_search.bind([this, show, season, page, videos, images, done](Result<VideoPage> result) mutable {
             // A page that fails to load ends the search without an answer.
-            if (!self || !self->current(generation) || !result)
+            if (!result)
                 return;
             videos.insert(videos.end(), result->videos.begin(), result->videos.end());
             images->insert(result->images.begin(), result->images.end());
             if (result->hasMore)
-                return self->fetchSeason(show, season, page + 1, std::move(videos), images, std::move(done));
+                return fetchSeason(show, season, page + 1, std::move(videos), images, std::move(done));
             done(std::move(videos), *images);
-        });
+        }));
 }
 
 void EndCardModel::nextEpisodeFromFavorites() {
@@ -191,19 +179,15 @@ void EndCardModel::nextEpisodeFromFavorites() {
     }
     if (!m_sources.favoriteShows)
         return;
-    const int generation = m_generation;
-    QPointer<EndCardModel> self(this);
-    m_sources.favoriteShows([self, generation](std::optional<std::vector<EndCardShow>> shows) {
-        if (!self || !self->current(generation))
-            return;
+    m_sources.favoriteShows(m_search.bind([this](std::optional<std::vector<EndCardShow>> shows) {
         if (!shows) {
             LOG_DEBUG("EndCardViewModel: failed to get favorites");
             return;
         }
-        const std::string playing = self->m_show->name;
+        const std::string playing = m_show->name;
         std::erase_if(*shows, [&](const EndCardShow& show) { return show.name == playing; });
-        self->searchFavorites(withoutRepeatedNames(std::move(*shows)));
-    });
+        searchFavorites(withoutRepeatedNames(std::move(*shows)));
+    }));
 }
 
 void EndCardModel::searchFavorites(std::vector<EndCardShow> shows) {
@@ -211,24 +195,20 @@ void EndCardModel::searchFavorites(std::vector<EndCardShow> shows) {
         return nextShowFor(std::string());
     const EndCardShow show = shows.front();
     shows.erase(shows.begin());
-    const int generation = m_generation;
-    QPointer<EndCardModel> self(this);
-    m_sources.seasons(show, [self, generation, show, shows](std::vector<std::optional<int>> seasons) {
-        if (!self || !self->current(generation))
-            return;
+    m_sources.seasons(show, m_search.bind([this, show, shows](std::vector<std::optional<int>> seasons) {
         if (seasons.empty())
-            return self->searchFavorites(shows);
+            return searchFavorites(shows);
         // From the very first air date: the earliest episode not yet finished wins.
-        self->searchSeasons(
-            show, seasons, QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
-            [self, show, shows](std::optional<VideoItem> item, std::optional<VideoDTO> record) {
-                if (!item)
-                    return self->searchFavorites(shows);
-                LOG_DEBUG("EndCardViewModel: found episode from watched/favorites -> " + show.title + " S" +
-                          orDashes(record->seasonNumber) + ":E" + orDashes(record->episodeNumber));
-                self->setNextVideo(std::move(*item), std::move(*record), show, kFavorites);
-            });
-    });
+        searchSeasons(show, seasons, QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc()),
+                      [this, show, shows](std::optional<VideoItem> item, std::optional<VideoDTO> record) {
+                          if (!item)
+                              return searchFavorites(shows);
+                          LOG_DEBUG("EndCardViewModel: found episode from watched/favorites -> " +
+                                    show.title + " S" + orDashes(record->seasonNumber) + ":E" +
+                                    orDashes(record->episodeNumber));
+                          setNextVideo(std::move(*item), std::move(*record), show, kFavorites);
+                      });
+    }));
 }
 
 void EndCardModel::nextClip(int page, bool passedCurrent) {
@@ -240,29 +220,27 @@ void EndCardModel::nextClip(int page, bool passedCurrent) {
         }
         LOG_DEBUG("EndCardViewModel: cacheNextClip()");
     }
-    const int generation = m_generation;
-    QPointer<EndCardModel> self(this);
     const EndCardShow show = *m_show;
     // Newest first, checked page by page: the paging stops once the next clip is known.
     m_sources.videos->getVideos(
         show.id, std::nullopt, false, true, page,
-        [self, generation, show, page, passedCurrent](Result<VideoPage> result) mutable {
-            if (!self || !self->current(generation) || !result)
+        m_search.bind([this, show, page, passedCurrent](Result<VideoPage> result) mutable {
+            if (!result)
                 return;
             for (const VideoDTO& clip : result->videos) {
                 if (passedCurrent) {
                     LOG_DEBUG("EndCardViewModel: found clip from clips -> " + clip.title.value_or("--") +
                               " - " + show.title + "  S" + orDashes(clip.seasonNumber) + ":E" +
                               orDashes(clip.episodeNumber));
-                    return self->setNextVideo(itemFor(clip, result->images, show), clip, show, kSingleClip);
+                    return setNextVideo(itemFor(clip, result->images, show), clip, show, kSingleClip);
                 }
-                passedCurrent = clip.guid == self->m_video->guid;
+                passedCurrent = clip.guid == m_video->guid;
             }
             if (result->hasMore)
-                return self->nextClip(page + 1, passedCurrent);
+                return nextClip(page + 1, passedCurrent);
             LOG_DEBUG("EndCardViewModel: no clip found");
-            self->nextShowFor(std::string());
-        });
+            nextShowFor(std::string());
+        }));
 }
 
 void EndCardModel::nextShowFor(const std::string& collection) {
@@ -280,27 +258,23 @@ void EndCardModel::nextShowFor(const std::string& collection) {
     if (!m_sources.showCollection)
         return;
     LOG_DEBUG("EndCardViewModel: load show collection " + name);
-    const int generation = m_generation;
-    QPointer<EndCardModel> self(this);
-    m_sources.showCollection(name, [self, generation, name](std::optional<std::vector<EndCardShow>> shows) {
-        if (!self || !self->current(generation))
-            return;
+    m_sources.showCollection(name, m_search.bind([this, name](std::optional<std::vector<EndCardShow>> shows) {
         if (!shows) {
             LOG_INFO("EndCardViewModel: could not find recommended collection");
             return;
         }
-        const std::string playing = self->m_show ? self->m_show->name : std::string();
-        const bool userKnown = self->m_sources.userKnown();
+        const std::string playing = m_show ? m_show->name : std::string();
+        const bool userKnown = m_sources.userKnown();
         for (const EndCardShow& show : *shows) {
-            if (show.name == playing || (userKnown && self->m_sources.isFavorite(show.name)))
+            if (show.name == playing || (userKnown && m_sources.isFavorite(show.name)))
                 continue;
-            self->m_nextShow = show;
+            m_nextShow = show;
             LOG_DEBUG("EndCardViewModel: found show " + show.name);
             return;
         }
-        if (name != self->recommendedShowCollectionName())
-            self->nextShowFor(self->recommendedShowCollectionName());
-    });
+        if (name != recommendedShowCollectionName())
+            nextShowFor(recommendedShowCollectionName());
+    }));
 }
 
 EndCard::EndCard(Clock& clock, QObject* parent)

@@ -2,6 +2,7 @@
 
 #include "api/ContentServices.h"
 #include "api/VideoDTO.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/player/WatchProgress.h"
 #include "ui/tiles/VideoItem.h"
 
@@ -99,7 +100,6 @@ private:
     void nextClip(int page, bool passedCurrent);
     void nextShowFor(const std::string& collection);
     void setNextVideo(VideoItem item, VideoDTO record, const EndCardShow& show, const char* type);
-    bool current(int generation) const { return generation == m_generation; }
 
     EndCardSources m_sources;
     std::optional<VideoDTO> m_video;
@@ -109,7 +109,8 @@ private:
     std::optional<EndCardShow> m_nextVideoShow;
     std::optional<EndCardShow> m_nextShow;
     std::optional<std::string> m_type;
-    int m_generation = 0;
+    /// Superseded by every video the card is told of: answers for an earlier one are dropped.
+    LifetimeGuard m_search;
 };
 
 /// The card over the picture at the end of a video. Up next: the next video, and a countdown that

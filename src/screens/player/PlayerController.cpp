@@ -99,33 +99,35 @@ PlayerController::~PlayerController() {
 }
 
 void PlayerController::makeErrorAlerts() {
-    QPointer<PlayerController> self(this);
     PlayerErrorAlerts::Parts parts;
     if (m_services.modals)
         parts.showAlert = m_lifetime.bind([this](Alert alert) { showAlert(std::move(alert)); });
     parts.close =
         m_lifetime.bind([this](PlayerErrorType type) { closePlayer(PlayerExitStatus{type}, true); });
     parts.wordProviderFailure = m_services.wordProviderFailure;
-    parts.playbackInfo = [self] { return self ? self->playbackInfo() : std::string(); };
-    parts.homeCallSign = [self]() -> std::optional<std::string> {
-        return self ? self->m_measurement.homeCallSign() : std::nullopt;
+    parts.playbackInfo = [this, alive = m_lifetime.token()] {
+        return alive.alive() ? playbackInfo() : std::string();
+    };
+    parts.homeCallSign = [this, alive = m_lifetime.token()]() -> std::optional<std::string> {
+        return alive.alive() ? m_measurement.homeCallSign() : std::nullopt;
     };
     m_errors = std::make_unique<PlayerErrorAlerts>(std::move(parts));
 }
 
 void PlayerController::wirePresenters() {
-    QPointer<PlayerController> self(this);
+    const LifetimeGuard::Token alive = m_lifetime.token();
+    const auto openPage = [this, alive](const QUrl& page) { return alive.alive() && openInAppPage(page); };
     m_ads->pausePlayback = m_lifetime.bind([this] { pausePlayback(); });
     m_ads->resumePlayback = m_lifetime.bind([this] { togglePlayPause(); });
     m_ads->report = m_lifetime.bind(
         [this](bool started, const PlaybackReporter::Ad& ad) { m_measurement.ad(started, ad); });
-    m_ads->openPage = [self](const QUrl& page) { return self && self->openInAppPage(page); };
-    m_ads->confirmVisit = [self](std::function<void(bool)> answer) {
-        if (!self || !self->m_services.modals)
+    m_ads->openPage = openPage;
+    m_ads->confirmVisit = [this, alive](std::function<void(bool)> answer) {
+        if (!alive.alive() || !m_services.modals)
             return answer(true);
-        self->showAlert(AdPresenter::visitAlert(std::move(answer)));
+        showAlert(AdPresenter::visitAlert(std::move(answer)));
     };
-    m_station->openPage = [self](const QUrl& page) { return self && self->openInAppPage(page); };
+    m_station->openPage = openPage;
     m_station->openLink = m_lifetime.bind([this](const QUrl& link) {
         if (m_services.openUrl)
             m_services.openUrl(link);
@@ -189,12 +191,13 @@ void PlayerController::wireAuthorisation() {
 }
 
 void PlayerController::makeStillWatchingPrompt() {
-    QPointer<PlayerController> self(this);
     StillWatchingPrompt::Actions actions;
     actions.pause = m_lifetime.bind([this] { pausePlayback(); });
     actions.playOn = m_lifetime.bind([this] { togglePlayPause(); });
     actions.close = m_lifetime.bind([this] { closePlayer(PlayerExitStatus{}, true); });
-    actions.showAlert = [self](Alert alert) { return self ? self->showAlert(std::move(alert)) : 0; };
+    actions.showAlert = [this, alive = m_lifetime.token()](Alert alert) {
+        return alive.alive() ? showAlert(std::move(alert)) : 0;
+    };
     m_stillWatching = std::make_unique<StillWatchingPrompt>(
         *m_services.clock, m_services.idleThresholdSeconds, m_services.modals, std::move(actions));
 }
@@ -203,11 +206,10 @@ bool PlayerController::openInAppPage(const QUrl& page) {
     if (!m_services.presentWebPage)
         return false;
     // Playback goes on once the viewer has closed the page.
-    QPointer<PlayerController> self(this);
-    return m_services.presentWebPage(page, [self] {
-        if (self && !self->m_closed)
-            self->togglePlayPause();
-    });
+    return m_services.presentWebPage(page, m_lifetime.bind([this] {
+        if (!m_closed)
+            togglePlayPause();
+    }));
 }
 
 int PlayerController::showAlert(Alert alert) {
@@ -326,28 +328,27 @@ void PlayerController::loadModel() {
                                                    "No video service"));
         return;
     }
-    QPointer<PlayerController> self(this);
     const std::string guid = m_playback.guid;
-    m_services.videos->getVideoByGuid(guid, [self, guid](Result<VideoWithIncludes> result) {
-        if (!self || self->m_closed || guid != self->m_playback.guid)
+    m_services.videos->getVideoByGuid(guid, m_lifetime.bind([this, guid](Result<VideoWithIncludes> result) {
+        if (m_closed || guid != m_playback.guid)
             return;
         if (!result) {
             LOG_DEBUG("PlayerViewController: video " + guid +
                       " did not load: " + result.error().description());
-            self->setState(ContentState::Failed);
-            self->handleError(VideoErrorInformation::unknown(
-                PlayerErrorType::Unknown, kContentLoadStatusFailure, result.error().description()));
+            setState(ContentState::Failed);
+            handleError(VideoErrorInformation::unknown(PlayerErrorType::Unknown, kContentLoadStatusFailure,
+                                                       result.error().description()));
             return;
         }
-        self->m_show.reset();
-        self->m_castImage = wideImage(result->video, result->images);
+        m_show.reset();
+        m_castImage = wideImage(result->video, result->images);
         if (!result->shows.empty()) {
             const ShowDTO& show = result->shows.begin()->second;
-            self->m_show = EndCardShow{show.id, show.urlAlias.value_or(""), show.shortTitle.value_or(""),
-                                       show.description.value_or(""), std::nullopt};
+            m_show = EndCardShow{show.id, show.urlAlias.value_or(""), show.shortTitle.value_or(""),
+                                 show.description.value_or(""), std::nullopt};
         }
-        self->didLoadVideo(result->video);
-    });
+        didLoadVideo(result->video);
+    }));
 }
 
 void PlayerController::didLoadVideo(const VideoDTO& video) {
@@ -476,12 +477,10 @@ void PlayerController::waitForLiveAvailability() {
     if (!m_services.locationAllowed()) {
         m_liveMessaging.insert(LiveMessagingErrors::location);
         setState(ContentState::Ready);
-        QPointer<PlayerController> self(this);
         if (m_services.modals)
-            showAlert(locationNeededAlert(m_services.openSettings, [self] {
-                if (self)
-                    self->closePlayer(PlayerExitStatus{PlayerErrorType::LocationServices}, false);
-            }));
+            showAlert(locationNeededAlert(m_services.openSettings, m_lifetime.bind([this] {
+                closePlayer(PlayerExitStatus{PlayerErrorType::LocationServices}, false);
+            })));
         return;
     }
     m_liveMessaging.remove(LiveMessagingErrors::location);
@@ -740,11 +739,10 @@ void PlayerController::openCastMenu() {
 
 void PlayerController::shareVideo() {
     pausePlayback();
-    QPointer<PlayerController> self(this);
-    m_services.gated([self] {
-        if (self && self->m_services.share)
-            self->m_services.share(self->shareLink(), self->title());
-    });
+    m_services.gated(m_lifetime.bind([this] {
+        if (m_services.share)
+            m_services.share(shareLink(), title());
+    }));
 }
 
 QString PlayerController::shareLink() const {

@@ -4,8 +4,6 @@
 #include "platform/Clock.h"
 #include "ui/text/Strings.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 PlayerWaitScreen::PlayerWaitScreen(Parts parts, QObject* parent)
@@ -39,12 +37,8 @@ PlayerWaitScreen::~PlayerWaitScreen() {
 
 void PlayerWaitScreen::appeared() {
     disappeared();
-    QPointer<PlayerWaitScreen> self(this);
     if (m_parts.observeAvailability)
-        m_observation = m_parts.observeAvailability(this, [self] {
-            if (self)
-                self->availabilityUpdated();
-        });
+        m_observation = m_parts.observeAvailability(this, m_lifetime.bind([this] { availabilityUpdated(); }));
     m_shown = true;
     m_timer = m_parts.clock->after(m_parts.giveUpMsec, this, [this] { timedOut(); });
 }

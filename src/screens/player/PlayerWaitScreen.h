@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Event.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QObject>
 #include <QString>
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<TimerHandle> m_timer;
     Disposable m_observation;
     bool m_shown = false;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

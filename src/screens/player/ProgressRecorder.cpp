@@ -4,8 +4,6 @@
 #include "screens/player/CurrentPlayback.h"
 #include "screens/player/WatchProgress.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 ProgressRecorder::ProgressRecorder(const CurrentPlayback& playback, WatchRecorder* watches, Clock& clock,
@@ -42,11 +40,7 @@ void ProgressRecorder::record(std::optional<double> share) {
     // in it is less than the viewer watched, and resuming there would skip what they have not seen.
     if (!share && !p.contentTimed)
         report.share.reset();
-    QPointer<ProgressRecorder> self(this);
-    m_watches->record(report, [self] {
-        if (self)
-            emit self->recorded();
-    });
+    m_watches->record(report, m_lifetime.bind([this] { emit recorded(); }));
 }
 
 } // namespace ostrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
+
 #include <QObject>
 
 #include <optional>
@@ -42,6 +44,7 @@ private:
     WatchRecorder* m_watches;
     Clock& m_clock;
     qint64 m_lastRecordMs = 0;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -6,8 +6,6 @@
 #include "screens/player/PlayerLinks.h"
 #include "station/LocalAffiliateService.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 StationPresenter::StationPresenter(LocalAffiliateService* service, Clock& clock, bool tablet, QObject* parent)
@@ -78,14 +76,8 @@ bool StationPresenter::setStation(const std::optional<LocalAffiliateDTO>& statio
     m_station = station;
     emit changed();
     // The logo and calls to action load after this turn, with the record just applied.
-    QPointer<StationPresenter> self(this);
     QMetaObject::invokeMethod(
-        this,
-        [self, applied = *station] {
-            if (self)
-                self->loadAssets(applied);
-        },
-        Qt::QueuedConnection);
+        this, [this, applied = *station] { loadAssets(applied); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -116,27 +108,23 @@ void StationPresenter::loadLogo(const LocalAffiliateDTO& station) {
         emit changed();
         return;
     }
-    QPointer<StationPresenter> self(this);
     const std::string callsign = station.callsign;
-    m_service->getLogo(
-        callsign, *station.logoURL,
-        [self, callsign](LocalAffiliateLogoDTO logo) {
-            if (!self)
-                return;
-            if (!self->isCurrent(callsign)) {
-                LOG_DEBUG("Discarding logo response due to changed callsign");
-                return;
-            }
-            self->m_logos = std::move(logo);
-            emit self->changed();
-        },
-        [self, callsign](const AppError& error) {
-            LOG_ERROR(error.description());
-            if (!self || !self->isCurrent(callsign))
-                return;
-            self->m_logos.reset();
-            emit self->changed();
-        });
+    m_service->getLogo(callsign, *station.logoURL,
+                       m_lifetime.bind([this, callsign](LocalAffiliateLogoDTO logo) {
+                           if (!isCurrent(callsign)) {
+                               LOG_DEBUG("Discarding logo response due to changed callsign");
+                               return;
+                           }
+                           m_logos = std::move(logo);
+                           emit changed();
+                       }),
+                       [this, alive = m_lifetime.token(), callsign](const AppError& error) {
+                           LOG_ERROR(error.description());
+                           if (!alive.alive() || !isCurrent(callsign))
+                               return;
+                           m_logos.reset();
+                           emit changed();
+                       });
 }
 
 void StationPresenter::loadWebsite(const LocalAffiliateDTO& station) {
@@ -146,30 +134,25 @@ void StationPresenter::loadWebsite(const LocalAffiliateDTO& station) {
         emit changed();
         return;
     }
-    QPointer<StationPresenter> self(this);
     const std::string callsign = station.callsign;
-    m_service->getCTA(
-        *station.websiteC2AURL,
-        [self, callsign](LocalAffiliateCTADTO cta) {
-            if (!self)
-                return;
-            if (!self->isCurrent(callsign)) {
-                LOG_DEBUG("Discarding website cta response due to changed callsign");
-                return;
-            }
-            LOG_DEBUG("website cta: " + cta.description());
-            self->m_website = std::move(cta);
-            if (self->hasWebsite())
-                LOG_DEBUG("enabling affiliate logo button");
-            emit self->changed();
-        },
-        [self, callsign](const AppError& error) {
-            LOG_ERROR(error.description());
-            if (!self || !self->isCurrent(callsign))
-                return;
-            self->m_website.reset();
-            emit self->changed();
-        });
+    m_service->getCTA(*station.websiteC2AURL, m_lifetime.bind([this, callsign](LocalAffiliateCTADTO cta) {
+        if (!isCurrent(callsign)) {
+            LOG_DEBUG("Discarding website cta response due to changed callsign");
+            return;
+        }
+        LOG_DEBUG("website cta: " + cta.description());
+        m_website = std::move(cta);
+        if (hasWebsite())
+            LOG_DEBUG("enabling affiliate logo button");
+        emit changed();
+    }),
+                      [this, alive = m_lifetime.token(), callsign](const AppError& error) {
+                          LOG_ERROR(error.description());
+                          if (!alive.alive() || !isCurrent(callsign))
+                              return;
+                          m_website.reset();
+                          emit changed();
+                      });
 }
 
 void StationPresenter::loadBanner(const LocalAffiliateDTO& station) {
@@ -181,23 +164,22 @@ void StationPresenter::loadBanner(const LocalAffiliateDTO& station) {
         showBanner(std::nullopt);
         return;
     }
-    QPointer<StationPresenter> self(this);
     const std::string callsign = station.callsign;
     const auto event = station.currentEvent;
     // Only the programme on air now may show its banner.
-    auto current = [self, callsign, event] {
-        return self && self->isCurrent(callsign) && self->m_station->currentEvent == event;
+    auto current = [this, alive = m_lifetime.token(), callsign, event] {
+        return alive.alive() && isCurrent(callsign) && m_station->currentEvent == event;
     };
     m_service->getCTA(
         *link,
-        [self, current](LocalAffiliateCTADTO cta) {
+        [this, current](LocalAffiliateCTADTO cta) {
             if (current())
-                self->showBanner(cta);
+                showBanner(cta);
         },
-        [self, current](const AppError& error) {
+        [this, current](const AppError& error) {
             LOG_ERROR(error.description());
             if (current())
-                self->showBanner(std::nullopt);
+                showBanner(std::nullopt);
         });
 }
 
@@ -210,11 +192,7 @@ void StationPresenter::showBanner(const std::optional<LocalAffiliateCTADTO>& cta
     m_bannerText = QString::fromStdString(*cta->text);
     m_bannerLink = cta->webLink ? webLink(*cta->webLink) : std::nullopt;
     m_bannerShown = true;
-    QPointer<StationPresenter> self(this);
-    m_bannerTimer = m_clock.after(kBannerSlideMsec + kBannerMsec, this, [self] {
-        if (self)
-            self->hideBanner();
-    });
+    m_bannerTimer = m_clock.after(kBannerSlideMsec + kBannerMsec, this, [this] { hideBanner(); });
     emit changed();
 }
 

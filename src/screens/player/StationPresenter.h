@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "station/LocalAffiliate.h"
 #include "ui/theme/SizeClass.h"
 
@@ -123,6 +124,7 @@ private:
     std::optional<QUrl> m_bannerLink;
     bool m_bannerShown = false;
     std::unique_ptr<TimerHandle> m_bannerTimer;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

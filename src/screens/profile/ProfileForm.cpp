@@ -122,12 +122,13 @@ void ProfileForm::logFailure(const IdentityError& error) {
 ProfileViewModel* ProfileForm::viewModel() {
     if (!m_viewModel) {
         if (m_screens.services().facebook) {
-            QPointer<ProfileForm> self(this);
+            // Once the form has gone, a page asked for answers that none was shown.
             m_facebook = m_screens.services().facebook(
-                [self](const QUrl& page, std::function<void(std::optional<QUrl>)> done) {
-                    if (!self || !self->flow())
+                [this, alive = m_lifetime.token()](const QUrl& page,
+                                                   std::function<void(std::optional<QUrl>)> done) {
+                    if (!alive.alive() || !flow())
                         return done(std::nullopt);
-                    self->m_screens.presentFacebookLoginPage(*self->flow(), page, std::move(done));
+                    m_screens.presentFacebookLoginPage(*flow(), page, std::move(done));
                 });
         }
         m_viewModel = makeViewModel(m_facebook.get());

@@ -3,6 +3,7 @@
 #include "ProfileScreen.h"
 #include "account/Credentials.h"
 #include "account/FacebookLogin.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QPointer>
 #include <QString>
@@ -136,6 +137,7 @@ private:
     ProfileViewModel* m_viewModel = nullptr;
     ProfileResultReceiver* m_receiver = nullptr;
     QPointer<QObject> m_receiverObject;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -146,11 +146,7 @@ void ProfileSignInController::handleLoginTimeout() {
 void ProfileSignInController::afterTimeoutScreen(std::function<void()> handle) {
     // A late answer closes the timeout screen first and is then handled as any other.
     if (m_timeoutScreen && flow() && flow()->contains(m_timeoutScreen)) {
-        QPointer<ProfileSignInController> self(this);
-        m_timeoutScreen->dismiss([self, handle = std::move(handle)] {
-            if (self)
-                handle();
-        });
+        m_timeoutScreen->dismiss(m_afterTimeout.bind(std::move(handle)));
         m_timeoutScreen.clear();
         return;
     }

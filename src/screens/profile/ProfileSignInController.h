@@ -72,6 +72,8 @@ private:
     std::unique_ptr<TimerHandle> m_signInTimer;
     bool m_timerRunning = false;
     QPointer<ProfileScreen> m_timeoutScreen;
+    /// The answers handled once the timeout screen has closed.
+    LifetimeGuard m_afterTimeout;
 };
 
 } // namespace ostrel

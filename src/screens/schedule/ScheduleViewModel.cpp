@@ -337,15 +337,19 @@ ContentState::Value ScheduleViewModel::state() const {
 
 void fetchSchedule(ScheduleSource& source, ScheduleViewModel* model,
                    std::optional<std::pair<QDateTime, QDateTime>> range, std::function<void()> completion) {
-    QPointer<ScheduleViewModel> target(model);
+    // The model, while it stands; the answers for one that has gone are dropped.
+    const auto alive = model ? std::optional(model->lifetime()) : std::nullopt;
+    const auto target = [model, alive]() -> ScheduleViewModel* {
+        return alive && alive->alive() ? model : nullptr;
+    };
     const bool hadModel = model != nullptr;
     ScheduleSource* s = &source;
     source.refreshStation([s, target, hadModel, range, completion](std::optional<ScheduleStation> station) {
-        if (hadModel && !target)
+        if (hadModel && !target())
             return;
         if (!station) {
-            if (target)
-                target->noStation();
+            if (ScheduleViewModel* m = target())
+                m->noStation();
             if (completion)
                 completion();
             return;
@@ -362,16 +366,16 @@ void fetchSchedule(ScheduleSource& source, ScheduleViewModel* model,
             station->callsign, window->first, window->second, s->zone->scheduleTimeZone(),
             [target, hadModel, finish](ScheduleAnswer answer) {
                 const bool fresh = answer.firstUpdateWithFreshData;
-                if (target)
-                    target->updateSchedules(std::move(answer));
+                if (ScheduleViewModel* m = target())
+                    m->updateSchedules(std::move(answer));
                 else if (hadModel)
                     return;
                 if (fresh)
                     finish();
             },
             [target, hadModel, finish](const AppError& error) {
-                if (target)
-                    target->lookupFailed(error);
+                if (ScheduleViewModel* m = target())
+                    m->lookupFailed(error);
                 else if (!hadModel)
                     Log::error(error);
                 finish();

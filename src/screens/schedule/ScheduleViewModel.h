@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/AppError.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/schedule/ScheduleDayPart.h"
 #include "screens/schedule/ScheduleRows.h"
 #include "screens/schedule/ScheduleZone.h"
 #include "ui/kit/ContentState.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -90,6 +90,8 @@ public:
     explicit ScheduleViewModel(ScheduleSource& source, QObject* parent = nullptr);
 
     ScheduleSource& source() const { return m_source; }
+    /// Stands while the model does, for answers that fill it from outside (`fetchSchedule`).
+    LifetimeGuard::Token lifetime() const { return m_lifetime.token(); }
     void setDelegate(ScheduleViewModelDelegate* delegate) { m_delegate = delegate; }
     ScheduleViewModelDelegate* delegate() const { return m_delegate; }
     /// As asked by the rows: the delegate's answer, true without one.
@@ -172,6 +174,7 @@ private:
     bool m_failed = false;
     EmptyReason m_emptyReason = EmptyReason::none;
     std::pair<ContentState::Value, EmptyReason> m_reported{ContentState::Loading, EmptyReason::none};
+    LifetimeGuard m_lifetime;
 };
 
 /// The default window: days before and after now on schedule time steps, in the schedule zone.

@@ -5,8 +5,6 @@
 #include "foundation/Text.h"
 #include "ui/text/Strings.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace ostrel {
@@ -153,31 +151,25 @@ void ContactFormController::send(const QString& email, const QString& descriptio
               request.description.toStdString());
     m_sending = true;
     emit sendingChanged();
-    QPointer<ContactFormController> self(this);
-    m_parts.client->create(request, [self](const HelpDeskAnswer& answer) {
-        if (!self)
-            return;
+    m_parts.client->create(request, m_lifetime.bind([this](const HelpDeskAnswer& answer) {
         if (!answer.requestId) {
             LOG_ERROR("Contact Us: the help desk did not take the request: " + answer.failure.toStdString());
-            self->m_sending = false;
-            emit self->sendingChanged();
+            m_sending = false;
+            emit sendingChanged();
             // Without an answer the message may well have arrived: saying it was not sent would
             // have the viewer send it again and the desk file it twice.
             if (answer.mayHaveBeenFiled)
-                self->m_parts.notSent(Strings::text(QStringLiteral("ContactUs-Send-Unconfirmed-Title")),
-                                      Strings::text(QStringLiteral("ContactUs-Send-Unconfirmed-Message")));
+                m_parts.notSent(Strings::text(QStringLiteral("ContactUs-Send-Unconfirmed-Title")),
+                                Strings::text(QStringLiteral("ContactUs-Send-Unconfirmed-Message")));
             else
-                self->m_parts.notSent(Strings::text(QStringLiteral("ContactUs-Send-Failed-Title")),
-                                      Strings::text(QStringLiteral("ContactUs-Send-Failed-Message")));
+                m_parts.notSent(Strings::text(QStringLiteral("ContactUs-Send-Failed-Title")),
+                                Strings::text(QStringLiteral("ContactUs-Send-Failed-Message")));
             return;
         }
         LOG_DEBUG("Zendesk request complete");
         // The form stays unsendable while the banner shows, and closes when it has gone.
-        self->m_parts.sentBanner([self] {
-            if (self)
-                self->close();
-        });
-    });
+        m_parts.sentBanner(m_lifetime.bind([this] { close(); }));
+    }));
 }
 
 void ContactFormController::close() {

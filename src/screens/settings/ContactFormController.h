@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HelpDesk.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QObject>
 #include <QStringList>
@@ -103,6 +104,7 @@ private:
     bool m_descriptionError = false;
     bool m_tooLong = false;
     bool m_sending = false;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

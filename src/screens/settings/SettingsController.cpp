@@ -4,8 +4,6 @@
 #include "ui/text/Strings.h"
 #include "ui/text/TextHelpers.h"
 
-#include <QPointer>
-
 #include <iostream>
 
 namespace ostrel {
@@ -48,12 +46,8 @@ void SettingsController::select(const QString& name) {
 
 void SettingsController::performAction(Setting setting) {
     // The gate's feature refers to the screen without owning it: a page gone meanwhile runs nothing.
-    QPointer<SettingsController> self(this);
-    auto gated = [this, self](std::function<void(SettingsController&)> feature) {
-        m_actions.gated(true, [self, feature] {
-            if (self)
-                feature(*self);
-        });
+    auto gated = [this](std::function<void(SettingsController&)> feature) {
+        m_actions.gated(true, m_lifetime.bind([this, feature] { feature(*this); }));
     };
     switch (setting) {
     case Setting::faq:
@@ -101,13 +95,9 @@ void SettingsController::toggleCellular(bool on) {
         m_rows.videoOverCellularSettingChanged(false);
         return;
     }
-    QPointer<SettingsController> self(this);
     // Until the gate passes the switch stays as stored; closing the gate puts it back.
     m_rows.rebuild();
-    m_actions.gated(false, [self] {
-        if (self)
-            self->m_rows.videoOverCellularSettingChanged(true);
-    });
+    m_actions.gated(false, m_lifetime.bind([this] { m_rows.videoOverCellularSettingChanged(true); }));
 }
 
 void SettingsController::applicationDidBecomeActive() {
@@ -133,31 +123,23 @@ void SettingsController::handleSignOut() {
     if (const auto name = m_actions.providerDisplayName(); name && !name->isEmpty())
         message = replacePlaceholders(Strings::text(QStringLiteral("Settings-SignOut-Confirmation-Message")),
                                       {{QStringLiteral("provider"), *name}});
-    QPointer<SettingsController> self(this);
-    m_actions.alert(Strings::text(QStringLiteral("Settings-SignOut-Confirmation-Title")), message,
-                    {{Strings::text(QStringLiteral("Settings-SignOut-Alert-Yes-Buton-Title")),
-                      [self] {
-                          if (!self)
-                              return;
-                          self->m_actions.signOutOfProvider();
-                          self->m_rows.rebuild();
-                          self->m_actions.unlinkedBanner();
-                      }},
-                     {Strings::text(QStringLiteral("Settings-SignOut-Alert-No-Buton-Title")), {}}});
+    m_actions.alert(
+        Strings::text(QStringLiteral("Settings-SignOut-Confirmation-Title")), message,
+        {{Strings::text(QStringLiteral("Settings-SignOut-Alert-Yes-Buton-Title")), m_lifetime.bind([this] {
+              m_actions.signOutOfProvider();
+              m_rows.rebuild();
+              m_actions.unlinkedBanner();
+          })},
+         {Strings::text(QStringLiteral("Settings-SignOut-Alert-No-Buton-Title")), {}}});
 }
 
 void SettingsController::presentProfileSignOutPrompt() {
     if (!m_actions.alert)
         return;
-    QPointer<SettingsController> self(this);
     m_actions.alert(
         Strings::text(QStringLiteral("Settings-SettingMVPDCollectionViewCell-Label-OpenIDMSignOut-Text")),
         Strings::text(QStringLiteral("Open-IDM-Sign-Out-Prompt")),
-        {{QStringLiteral("Yes"),
-          [self] {
-              if (self)
-                  self->m_actions.signOutOfProfile();
-          }},
+        {{QStringLiteral("Yes"), m_lifetime.bind([this] { m_actions.signOutOfProfile(); })},
          {QStringLiteral("No"), [] { std::cout << "NO STAY SIGNED IN" << std::endl; }}});
 }
 

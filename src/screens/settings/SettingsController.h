@@ -3,6 +3,7 @@
 #include "SettingsViewModel.h"
 #include "WebPageKind.h"
 
+#include "foundation/LifetimeGuard.h"
 #include "ui/navigation/NavigationScreenDelegate.h"
 
 #include <QObject>
@@ -93,6 +94,7 @@ private:
     QString m_build;
     std::optional<Setting> m_routing;
     bool m_routed = false;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -4,7 +4,6 @@
 #include "ui/kit/ContentState.h"
 #include "ui/theme/Theme.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <string>
@@ -69,11 +68,7 @@ int WebPageController::decideNavigation(const QUrl& url) {
         return 1;
     case WebNavigationPolicy::Decision::close: {
         // After the decision has been answered, and only while the page is still there.
-        QPointer<WebPageController> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self)
-                self->close();
-        });
+        QTimer::singleShot(0, this, [this] { close(); });
         return 2;
     }
     }

@@ -12,8 +12,6 @@
 
 #include <utility>
 
-#include <QPointer>
-
 #include <algorithm>
 
 namespace ostrel {
@@ -82,24 +80,23 @@ ShowController::ShowController(ShowsService& shows, VideoPageSource& pages, Show
 }
 
 void ShowController::load() {
-    QPointer<ShowController> self(this);
-    m_shows.getShow(m_alias.toStdString(), [self](Result<ShowDetail> detail) {
-        // A screen gone drops this answer.
-        if (!self)
+    // A screen gone drops this answer.
+    m_shows.getShow(m_alias.toStdString(), [this, alive = m_lifetime.token()](Result<ShowDetail> detail) {
+        if (!alive.alive())
             return;
         if (!detail) {
-            self->didFailToUpdate(detail.error());
+            didFailToUpdate(detail.error());
             // A failed link takes the viewer home, and this page with it. Otherwise the page
             // stops loading and shows nothing but its header.
-            if (!self)
+            if (!alive.alive())
                 return;
-            if (!self->m_show) {
-                self->m_state = ContentState::Failed;
-                emit self->stateChanged();
+            if (!m_show) {
+                m_state = ContentState::Failed;
+                emit stateChanged();
             }
             return;
         }
-        self->apply(*detail);
+        apply(*detail);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "analytics/PlaybackVocabulary.h"
 #include "api/ContentServices.h"
 #include "foundation/Event.h"
+#include "foundation/LifetimeGuard.h"
 #include "screens/show/ShowEditorialShelves.h"
 #include "screens/show/ShowFavorite.h"
 #include "screens/show/ShowQuickPlayModel.h"
@@ -251,6 +252,7 @@ private:
     bool m_showEpisodeClipControl = false;
     std::unique_ptr<NavigationScrollFader> m_fader;
     std::unique_ptr<ViewAnimator> m_appearance;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

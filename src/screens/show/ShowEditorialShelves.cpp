@@ -3,8 +3,6 @@
 #include "foundation/Log.h"
 #include "ui/text/Strings.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 static constexpr int kEditorialRange = 20;
@@ -40,18 +38,15 @@ void ShowEditorialShelves::load(const ShowDetail& detail) {
     const auto name = showCollectionName(detail);
     if (!m_collections || !name)
         return;
-    const int generation = ++m_generation;
-    QPointer<ShowEditorialShelves> self(this);
+    m_load.supersede();
     m_collections->getCollectionOfCollections(
-        *name, kEditorialRange, [self, generation, name = *name](Result<CollectionOfCollections> page) {
-            if (!self || generation != self->m_generation)
-                return;
+        *name, kEditorialRange, m_load.bind([this, name = *name](Result<CollectionOfCollections> page) {
             if (!page) {
                 LOG_ERROR("ShowEditorialShelves: shelves of " + name + ": " + page.error().description());
                 return;
             }
-            self->apply(*page);
-        });
+            apply(*page);
+        }));
 }
 
 void ShowEditorialShelves::apply(const CollectionOfCollections& page) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/ContentServices.h"
+#include "foundation/LifetimeGuard.h"
 #include "ui/tiles/TileShelf.h"
 
 #include <QObject>
@@ -33,9 +34,10 @@ private:
 
     CollectionsService* m_collections;
     std::shared_ptr<const TileEnvironment> m_tiles;
-    int m_generation = 0;
     std::map<std::string, std::unique_ptr<TileShelf>> m_byKey;
     TileShelfListModel m_shelves;
+    /// Superseded by every load: a newer show detail drops the older shelves' answer.
+    LifetimeGuard m_load;
 };
 
 } // namespace ostrel

@@ -7,8 +7,6 @@
 #include "screens/show/ShowController.h"
 #include "ui/text/Strings.h"
 
-#include <QPointer>
-
 #include <memory>
 #include <utility>
 
@@ -29,20 +27,18 @@ void ShowFavorite::toggle(const analytics::AnalyticsShow& show) {
     if (!m_actions.setFavorite)
         return;
     const bool wasFavorite = m_favorite;
-    QPointer<ShowFavorite> self(this);
     // The first answer is the store's. A change stored here whose upload failed still stands and
     // is uploaded again later, so only a change the store did not take is the viewer's to hear
     // about: what the store holds by the time the upload fails may be a later tap's doing.
     auto storeAnswer = std::make_shared<bool>(true);
-    const bool started = m_actions.setFavorite(m_alias, !wasFavorite, [self, storeAnswer](bool ok) {
-        const bool fromStore = std::exchange(*storeAnswer, false);
-        if (!self)
-            return;
-        self->refresh();
-        if (!ok && fromStore)
-            self->m_actions.alert(Strings::text(QStringLiteral("ShowDetail-Favorites-Error"),
-                                                QStringLiteral("Your favorites could not be changed.")));
-    });
+    const bool started =
+        m_actions.setFavorite(m_alias, !wasFavorite, m_lifetime.bind([this, storeAnswer](bool ok) {
+            const bool fromStore = std::exchange(*storeAnswer, false);
+            refresh();
+            if (!ok && fromStore)
+                m_actions.alert(Strings::text(QStringLiteral("ShowDetail-Favorites-Error"),
+                                              QStringLiteral("Your favorites could not be changed.")));
+        }));
     if (!started) {
         LOG_ERROR("ShowDetailsViewModel: Failed to toggle favorite setting for '" + m_alias +
                   "': vornUserID is unknown");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analytics/PlaybackVocabulary.h"
+#include "foundation/LifetimeGuard.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -62,6 +63,7 @@ private:
     const ShowActions& m_actions;
     std::string m_alias;
     bool m_favorite = false;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

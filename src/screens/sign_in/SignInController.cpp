@@ -173,40 +173,33 @@ void SignInController::declineSingleSignOn() {
 }
 
 void SignInController::loadProviders(std::function<void()> then) {
-    QPointer<SignInController> self(this);
-    m_directory.getProviders([self, then](std::optional<std::vector<ProviderRecord>> list,
-                                          std::optional<std::string>) {
-        if (!self)
-            return;
+    m_directory.getProviders(m_lifetime.bind([this, then](std::optional<std::vector<ProviderRecord>> list,
+                                                          std::optional<std::string>) {
         // An empty list offers no way in either: it fails as a missing one does, in an alert
         // whose one button closes the flow.
         if (!list || list->empty()) {
-            if (!self->m_showAlert) {
-                self->fail(ProviderListViewModel::errorAlertTitle(),
-                           ProviderListViewModel::errorAlertMessage());
+            if (!m_showAlert) {
+                fail(ProviderListViewModel::errorAlertTitle(), ProviderListViewModel::errorAlertMessage());
                 return;
             }
-            self->m_showAlert(Alert{
-                ProviderListViewModel::errorAlertTitle(),
-                ProviderListViewModel::errorAlertMessage(),
-                {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal, [flow = self] {
-                      if (flow)
-                          flow->finish(Outcome::closed);
-                  }}}});
+            m_showAlert(Alert{ProviderListViewModel::errorAlertTitle(),
+                              ProviderListViewModel::errorAlertMessage(),
+                              {{ProviderListViewModel::errorAlertActionTitle(), AlertAction::Role::normal,
+                                m_lifetime.bind([this] { finish(Outcome::closed); })}}});
             return;
         }
-        self->m_list.setProviders(std::move(*list));
+        m_list.setProviders(std::move(*list));
         std::vector<ProviderRowsModel::Row> featured;
-        for (const ProviderRecord& p : self->m_list.pickerProviders())
+        for (const ProviderRecord& p : m_list.pickerProviders())
             featured.push_back({p, {}});
-        self->m_featured.setRows(std::move(featured));
+        m_featured.setRows(std::move(featured));
         std::vector<ProviderRowsModel::Row> all;
-        for (const ProviderSection& section : self->m_list.sections())
+        for (const ProviderSection& section : m_list.sections())
             for (const ProviderRecord& p : section.providers)
                 all.push_back({p, section.title});
-        self->m_all.setRows(std::move(all));
+        m_all.setRows(std::move(all));
         then();
-    });
+    }));
 }
 
 void SignInController::askForProvider(QString message) {

@@ -182,6 +182,8 @@ private:
     bool m_helpShown = false;
     /// Answers of the step under way; a new step or the end of the flow drops them.
     LifetimeGuard m_answers;
+    /// Answers that outlive a step: the provider list and its alert.
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel

@@ -5,8 +5,6 @@
 #include "ui/text/Strings.h"
 #include "ui/theme/SizeClass.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 SignInForkController::SignInForkController(AuthenticationManager& manager, std::optional<QUrl> genericPicture,
@@ -71,18 +69,16 @@ void SignInForkController::chooseProvider() {
         m_events->trackAuthStart(m_dma ? m_dma() : QString());
     m_busy = true;
     emit busyChanged();
-    QPointer<SignInForkController> self(this);
-    m_manager.startProviderSignIn([self](ProviderSignInOutcome outcome, std::optional<NimbrelError>) {
-        if (!self)
-            return;
-        self->m_busy = false;
-        emit self->busyChanged();
-        // Single sign-on may already have signed the viewer in; otherwise the picker decides.
-        const auto& next = outcome == ProviderSignInOutcome::signedIn ? self->m_callbacks.ssoAuthCompleted
-                                                                      : self->m_callbacks.mvpdAuthSelected;
-        if (next)
-            next();
-    });
+    m_manager.startProviderSignIn(
+        m_lifetime.bind([this](ProviderSignInOutcome outcome, std::optional<NimbrelError>) {
+            m_busy = false;
+            emit busyChanged();
+            // Single sign-on may already have signed the viewer in; otherwise the picker decides.
+            const auto& next = outcome == ProviderSignInOutcome::signedIn ? m_callbacks.ssoAuthCompleted
+                                                                          : m_callbacks.mvpdAuthSelected;
+            if (next)
+                next();
+        }));
 }
 
 void SignInForkController::chooseTrial() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "ui/tiles/VideoTileListModel.h"
 
 #include <QObject>
@@ -92,6 +93,7 @@ private:
     int m_sizeClass = 0;
     bool m_busy = false;
     std::function<QString()> m_dma;
+    LifetimeGuard m_lifetime;
 };
 
 } // namespace ostrel
