@@ -19,9 +19,9 @@ function(ostrel_test_timeout var seconds)
 endfunction()
 
 # ostrel_window_suite(name seconds)
-# A suite that drives the real app in a window (a journey, a fault walk) takes one of the run's
-# window turns: no more of its cases run at once than OSTREL_WINDOW_TURNS, so that their waits on
-# real time still hold. `seconds` is about how long the whole suite runs on a quiet machine; each
+# A suite that drives the real app in a window (a journey, a fault walk) or plays real video takes
+# one of the run's window turns for each case: no more of them run at once than OSTREL_WINDOW_TURNS,
+# so that their waits on real time still hold. `seconds` is about how long the whole suite runs on a quiet machine; each
 # case is given its share, and a build folder with no times of its own yet starts the longest first
 # by it, as ctest does by the times it has seen.
 function(ostrel_window_suite name seconds)
@@ -102,16 +102,17 @@ include([==[${PROJECT_SOURCE_DIR}/tests/support/ListCases.cmake]==])
     FIXTURES_REQUIRED "" RESOURCE_GROUPS "" RESOURCE_LOCK "" PROCESSORS 1 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
-# ostrel_add_test(name SOURCES ... DEPS ... LABELS ...)
-# A GoogleTest executable whose cases are registered with CTest (ostrel_test_cases); tests run
-# headless and offscreen.
+# ostrel_add_test(name SOURCES ... DEPS ... LABELS ... [FILTER pattern])
+# A GoogleTest executable whose cases (those FILTER picks, all by default) are registered with CTest
+# (ostrel_test_cases); tests run headless and offscreen. The cases FILTER leaves out can be given
+# other properties under another name: ostrel_test_cases(other TARGET test_<name> FILTER ...).
 function(ostrel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   target_compile_options(test_${name} PRIVATE ${OSTREL_WARNINGS})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} ostrel::testsupport GTest::gtest)
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
-  ostrel_test_cases(${name} TARGET test_${name})
+  ostrel_test_cases(${name} TARGET test_${name} FILTER "${ARG_FILTER}")
   ostrel_test_timeout(timeout 300)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OSTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR};OSTREL_BINARY_DIR=${PROJECT_BINARY_DIR}"
