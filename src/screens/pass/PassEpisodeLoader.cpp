@@ -1,5 +1,6 @@
 #include "screens/pass/PassEpisodeLoader.h"
 
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "ui/tiles/ContentItems.h"
 #include "ui/tiles/VideoItem.h"
@@ -87,10 +88,7 @@ private:
             return;
         }
         // A stored show answers before the content API's: the first answer decides.
-        auto answered = std::make_shared<bool>(false);
-        m_shows.getShow(*alias, [self = shared_from_this(), answered](Result<ShowDetail> detail) {
-            if (std::exchange(*answered, true))
-                return;
+        m_shows.getShow(*alias, firstAnswer([self = shared_from_this()](Result<ShowDetail> detail) {
             if (!detail) {
                 self->found(std::nullopt);
                 return;
@@ -105,7 +103,7 @@ private:
             std::sort(self->m_seasons.begin(), self->m_seasons.end(), std::greater<>());
             self->m_season = 0;
             self->nextSeason();
-        });
+        }));
     }
 
     void nextSeason() {

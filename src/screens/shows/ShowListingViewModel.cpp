@@ -50,7 +50,7 @@ void ShowListingViewModel::loadAllShows() {
     m_requestSent = true;
     // The answers still coming for an earlier load are dropped.
     m_load.supersede();
-    ++m_generation;
+    ++m_loadNumber;
     auto fail = m_load.bind([this](const AppError& error) {
         m_finished = true;
         m_failed = true;
@@ -106,7 +106,7 @@ void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows
             continue;
         // The entry of an earlier tile of the show views that tile's key: it goes first.
         m_listed.erase(tile->key());
-        m_listed.emplace(tile->key(), Listed{tile, m_generation});
+        m_listed.emplace(tile->key(), Listed{tile, m_loadNumber});
         m_all.append(tile);
         if (auto* list = categoryList(tile->category))
             list->append(tile);
@@ -115,12 +115,12 @@ void ShowListingViewModel::updateCellModels(const std::vector<ShowFields>& shows
         // Shows no longer offered leave every list: those this load did not deliver.
         auto gone = [this](const ShowTile& t) {
             const auto it = m_listed.find(t.key());
-            return it == m_listed.end() || it->second.generation != m_generation;
+            return it == m_listed.end() || it->second.deliveredBy != m_loadNumber;
         };
         for (ShowTileList* list : lists())
             list->eraseIf(gone);
         std::erase_if(m_listed,
-                      [this](const auto& entry) { return entry.second.generation != m_generation; });
+                      [this](const auto& entry) { return entry.second.deliveredBy != m_loadNumber; });
     }
     prefetch(newModels);
     emit modelDidUpdate(newModels);

@@ -72,12 +72,14 @@ private:
     bool m_requestSent = false;
     bool m_finished = false;
     bool m_failed = false;
-    /// The number of the latest load, which each listed show keeps from the load that delivered it.
-    int m_generation = 0;
+    /// The number of the latest load, which each listed show keeps from the load that delivered it,
+    /// so that the last page can take away the shows no longer delivered. Not a guard: late
+    /// answers are `m_load`'s.
+    int m_loadNumber = 0;
     /// A listed show and the load that last delivered it.
     struct Listed {
         SharedShowTile tile;
-        int generation = 0;
+        int deliveredBy = 0;
     };
     /// Every listed show by its key, which views the key of the tile held beside it.
     std::unordered_map<std::string_view, Listed> m_listed;
