@@ -3,6 +3,7 @@
 // its messages arrive.
 #include "nimbrel/playback/VideoPipeline.h"
 
+#include "foundation/Handover.h"
 #include "foundation/Log.h"
 #include "nimbrel/playback/CaptionFile.h"
 #include "nimbrel/playback/PlaylistTraits.h"
@@ -335,16 +336,14 @@ private:
         const std::lock_guard lock(m_lock);
         if (!m_receiver)
             return;
-        QMetaObject::invokeMethod(
-            m_receiver,
-            [self = shared_from_this()] {
-                if (!self->m_attached)
-                    return;
-                // Lowered before popping: a message posted during the drain posts the next one.
-                self->m_queued = false;
-                self->m_drain();
-            },
-            Qt::QueuedConnection);
+        // Handed over under a lock the thread sanitizer sees, from GStreamer's streaming threads.
+        handover::post(m_receiver, [self = shared_from_this()] {
+            if (!self->m_attached)
+                return;
+            // Lowered before popping: a message posted during the drain posts the next one.
+            self->m_queued = false;
+            self->m_drain();
+        });
     }
 
     std::mutex m_lock;
