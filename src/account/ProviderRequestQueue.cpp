@@ -7,6 +7,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ostrel {
 namespace {
 
@@ -136,9 +139,16 @@ void ProviderRequestQueue::add(Request request) {
     runNext();
 }
 
-void ProviderRequestQueue::release() {
-    if (m_state != State::suspended)
+void ProviderRequestQueue::release(const std::function<void()>& first) {
+    const bool opening = m_state == State::suspended;
+    std::deque<Request> waited;
+    if (opening)
+        waited.swap(m_waiting);
+    if (first)
+        first(); // while suspended, what it queues waits at the head
+    if (!opening)
         return;
+    std::move(waited.begin(), waited.end(), std::back_inserter(m_waiting));
     m_state = State::running;
     runNext();
 }

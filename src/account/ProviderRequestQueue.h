@@ -35,8 +35,12 @@ public:
     void queuedPlayVideo(const std::string& assetId, const std::string& channelId, Json options,
                          NimbrelAuthenticationCompletion completion);
 
-    /// The configuration has loaded: start the waiting requests in order.
-    void release();
+    /// The configuration has loaded: start the waiting requests in order. The requests `first`
+    /// queues go ahead of those that waited, so that the app's own provider check settles the
+    /// provider state before a waiting station check lets a player ask the library to authorise
+    /// its stream: the library keeps one completion for both, and would answer the player with the
+    /// check's "not signed in". Once open, the queue takes what `first` queues in turn.
+    void release(const std::function<void()>& first = {});
     /// The configuration failed to load: every waiting caller, and every later one until a load
     /// succeeds, gets an error.
     void failLoad();

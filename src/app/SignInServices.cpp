@@ -114,8 +114,7 @@ void SignInServices::loadLibrary() {
         // library has set itself up and run its own check first.
         m_queue->loadSucceeded();
         QTimer::singleShot(3000, Qt::PreciseTimer, &m_lifetime, [this] {
-            m_manager->refreshMvpdAuthenticationStatus();
-            m_queue->release();
+            m_queue->release([this] { m_manager->refreshMvpdAuthenticationStatus(); });
         });
     });
 }

@@ -49,6 +49,29 @@ TEST_F(Queue, WaitsForReleaseThenRunsOneAtATime) {
     EXPECT_EQ(second.authenticated, false);
 }
 
+TEST_F(Queue, WhatTheOpenerQueuesRunsBeforeWhatWaited) {
+    // A station check that waited for the opening, and the provider check queued as it opens.
+    Answers opener;
+    int stationAnswers = 0;
+    queue.queuedCheckEstimatedStation("ostrel", [&](auto, auto, auto) { ++stationAnswers; });
+    queue.release([&] { queue.queuedCheckAuthentication(opener.completion()); });
+    ASSERT_EQ(library.pending.size(), 1u);
+    EXPECT_TRUE(library.stations.empty()) << "the station check ran before the opener's check";
+    library.pending[0](true, std::nullopt, std::nullopt);
+    settle();
+    EXPECT_EQ(opener.calls, 1);
+    ASSERT_EQ(library.stations.size(), 1u);
+    library.stations[0](std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(stationAnswers, 1);
+
+    // Open already: a later opener's check is queued in turn.
+    Answers later;
+    queue.release([&] { queue.queuedCheckAuthentication(later.completion()); });
+    ASSERT_EQ(library.pending.size(), 2u);
+    library.pending[1](false, std::nullopt, std::nullopt);
+    EXPECT_EQ(later.calls, 1);
+}
+
 TEST_F(Queue, TimeOutAnswersOnceAndDropsTheLateAnswer) {
     Answers slow, next;
     queue.release();

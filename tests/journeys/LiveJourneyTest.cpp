@@ -346,7 +346,10 @@ TEST_P(LiveJourney, EachBlockerSaysWhatKeepsTheLiveStreamFromPlaying) {
         EXPECT_FALSE(journey->find(QStringLiteral("playPauseButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("playerShareButton"))->isVisible());
         EXPECT_FALSE(journey->find(QStringLiteral("captionsButton"))->isVisible());
-        EXPECT_FALSE(journey->find(QStringLiteral("eventBanner"))->isVisible());
+        // A programme's banner that came in before the answer that blocks the stream slides out
+        // in half a second.
+        EXPECT_TRUE(journey->waitFor(
+            [&] { return !journey->find(QStringLiteral("eventBanner"))->isVisible(); }, 2'000));
         EXPECT_FALSE(engine() && engine()->framesShown() > 0) << "a blocked stream showed a picture";
         journey->screenshot(QString::fromStdString(name((std::string("live-blocker-") + c.name).c_str())));
         if (c.location == LocationPermission::denied) {

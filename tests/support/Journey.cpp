@@ -7,6 +7,7 @@
 #include "screens/player/PlayerController.h"
 #include "support/ItemSearch.h"
 #include "support/Wait.h"
+#include "ui/kit/LogoAnimator.h"
 #include "ui/modal/ModalStack.h"
 #include "ui/modal/UiServices.h"
 #include "ui/navigation/ViewAnimation.h"
@@ -53,6 +54,29 @@ OSTREL_WALKS_WEB_ITEMS bool coveredAt(QQuickItem* root, QQuickItem* target, QPoi
         item = item->childAt(local.x(), local.y());
     }
     return false;
+}
+
+/// The wall clock with its waits cut to a twentieth: the splash's pause after its animation runs on
+/// it, so that a launch waits a tenth of a second there rather than two, which no journey measures
+/// (the pause itself is the kit's tests' business) and every launch of every journey paid.
+class HurriedClock final : public Clock {
+public:
+    QDateTime now() const override { return m_clock.now(); }
+    std::unique_ptr<TimerHandle> after(int msec, QObject* context, std::function<void()> fn) override {
+        return m_clock.after(msec / kFactor, context, std::move(fn));
+    }
+    std::unique_ptr<TimerHandle> every(int msec, QObject* context, std::function<void()> fn) override {
+        return m_clock.every(std::max(1, msec / kFactor), context, std::move(fn));
+    }
+
+private:
+    static constexpr int kFactor = 20;
+    SystemClock m_clock;
+};
+
+Clock& splashClock() {
+    static HurriedClock clock;
+    return clock;
 }
 
 QString save(const QImage& frame, const QString& name) {
@@ -129,6 +153,7 @@ bool Journey::launch() {
     overrides.clock = &m_clock;
     overrides.listenForLinks = false;
     overrides.simulatedDevice = true;
+    LogoAnimator::setClock(&splashClock());
     m_shell = AppShell::launch(launch, resources, overrides, m_error);
     if (m_shell)
         device().setConnection(ReachabilityStatus::reachableViaWiFi);
