@@ -13,6 +13,7 @@
 #include "config/MobileAppConfiguration.h"
 #include "context/AppContext.h"
 #include "context/NimbrelLoadQueue.h"
+#include "foundation/FirstAnswer.h"
 #include "foundation/Log.h"
 #include "nimbrel/HttpTransport.h"
 #include "nimbrel/Nimbrel.h"
@@ -172,11 +173,10 @@ void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const Sign
     SignInCompletion answered = [this, &navigation, completion, profileRequest](bool signInToProfile) {
         navigation.dismissPresented(
             !signInToProfile, [this, &navigation, completion, signInToProfile, profileRequest] {
-                auto once = std::make_shared<SignInCompletion>(completion);
-                auto carryOn = [once] {
-                    if (auto done = std::exchange(*once, nullptr))
-                        done(true);
-                };
+                auto carryOn = firstAnswer([completion] {
+                    if (completion)
+                        completion(true);
+                });
                 std::optional<Screen> profile;
                 if (signInToProfile)
                     profile = navigation.makeScreen(profileRequest);
