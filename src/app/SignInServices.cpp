@@ -171,22 +171,23 @@ void SignInServices::offerProfileBridge(GlobalNavigation& navigation, const Sign
     // once the profile page has gone, signed in, cancelled or closed (which tells its starter
     // nothing), so that a player plays then and not behind the form.
     SignInCompletion answered = [this, &navigation, completion, profileRequest](bool signInToProfile) {
-        navigation.dismissPresented(
-            !signInToProfile, [this, &navigation, completion, signInToProfile, profileRequest] {
-                auto carryOn = firstAnswer([completion] {
-                    if (completion)
-                        completion(true);
-                });
-                std::optional<Screen> profile;
-                if (signInToProfile)
-                    profile = navigation.makeScreen(profileRequest);
-                if (!profile) {
-                    carryOn();
-                    return;
-                }
-                QObject::connect(profile->controller.get(), &QObject::destroyed, &m_lifetime, carryOn);
-                navigation.present(std::move(*profile));
-            });
+        navigation.dismissPresented(!signInToProfile,
+                                    [this, &navigation, completion, signInToProfile, profileRequest] {
+                                        auto carryOn = firstAnswer([completion] {
+                                            if (completion)
+                                                completion(true);
+                                        });
+                                        std::optional<Screen> profile;
+                                        if (signInToProfile)
+                                            profile = navigation.makeScreen(profileRequest);
+                                        if (!profile) {
+                                            carryOn();
+                                            return;
+                                        }
+                                        QObject::connect(profile->controller.get(), &QObject::destroyed,
+                                                         &m_lifetime, [carryOn] { carryOn(); });
+                                        navigation.present(std::move(*profile));
+                                    });
     };
     ProfileBridgeRequest bridge;
     bridge.answered = std::move(answered);
