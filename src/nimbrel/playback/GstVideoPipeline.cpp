@@ -299,17 +299,35 @@ GstPadProbeReturn dropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointer) {
                                                                            : GST_PAD_PROBE_OK;
 }
 
+/// Drops the end of the master playlist from now on, if the element is a stream demuxer, and waits
+/// out one being read: the pad's probes and its handlers run under its stream lock.
+void stopReadingMasterPlaylist(GstElement* element) {
+    const GType demuxer = g_type_from_name("GstAdaptiveDemux2");
+    if (demuxer == 0 || !g_type_is_a(G_OBJECT_TYPE(element), demuxer))
+        return;
+    if (GstPad* sink = gst_element_get_static_pad(element, "sink")) {
+        gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &dropEndOfStream, nullptr, nullptr);
+        GST_PAD_STREAM_LOCK(sink);
+        GST_PAD_STREAM_UNLOCK(sink);
+        gst_object_unref(sink);
+    }
+}
+
+void onDemuxerAddedInTeardown(GstBin*, GstBin*, GstElement* element, gpointer) {
+    stopReadingMasterPlaylist(element);
+}
+
 /// Keeps a pipeline's stream demuxers from starting on a master playlist while they stop. A demuxer
 /// reads its master playlist when the playlist's end reaches it, then fetches the first media
 /// playlist there and then. An end that arrives in the middle of its stop, after its scheduler has
-/// stopped and before its downloads have, starts a fetch that the stop cancels, and the media
-/// library aborts on the empty answer. So the end is dropped from now on, and a master playlist
-/// being read already is waited for (its fetch gives up by itself within seconds), as the stop
-/// would wait for it anyway.
+/// stopped, starts a fetch that the stop cancels (the media library aborts on the empty answer) or
+/// that it refuses (the demuxer reads an error it was never given). A demuxer made as its master
+/// playlist arrives, while the pipeline goes down, is reached the same way. So the ends are dropped
+/// from now on, in the demuxers there are and those still to be made, and a master playlist being
+/// read already is waited for (its fetch gives up by itself within seconds), as the stop would
+/// wait for it anyway.
 void stopReadingMasterPlaylists(GstElement* pipeline) {
-    const GType demuxer = g_type_from_name("GstAdaptiveDemux2");
-    if (demuxer == 0)
-        return; // no stream demuxer has been made yet
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(&onDemuxerAddedInTeardown), nullptr);
     GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
     GValue item = G_VALUE_INIT;
     for (GstIteratorResult step = GST_ITERATOR_OK; step != GST_ITERATOR_DONE && step != GST_ITERATOR_ERROR;) {
@@ -318,18 +336,7 @@ void stopReadingMasterPlaylists(GstElement* pipeline) {
             gst_iterator_resync(elements); // the pipeline changed meanwhile: its demuxers again
         if (step != GST_ITERATOR_OK)
             continue;
-        auto* element = static_cast<GstElement*>(g_value_get_object(&item));
-        GstPad* sink = g_type_is_a(G_OBJECT_TYPE(element), demuxer)
-                           ? gst_element_get_static_pad(element, "sink")
-                           : nullptr;
-        if (sink) {
-            gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &dropEndOfStream, nullptr, nullptr);
-            // The pad's probes and its handler run under its stream lock: once it is free, no end
-            // reaches the demuxer.
-            GST_PAD_STREAM_LOCK(sink);
-            GST_PAD_STREAM_UNLOCK(sink);
-            gst_object_unref(sink);
-        }
+        stopReadingMasterPlaylist(static_cast<GstElement*>(g_value_get_object(&item)));
         g_value_reset(&item);
     }
     g_value_unset(&item);
