@@ -295,6 +295,55 @@ GstElement* makePictureSink(QQuickItem* item) {
     return bin;
 }
 
+GstPadProbeReturn dropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointer) {
+    return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS ? GST_PAD_PROBE_DROP
+                                                                           : GST_PAD_PROBE_OK;
+}
+
+/// Drops the end of the master playlist from now on, if the element is a stream demuxer, and waits
+/// out one being read: the pad's probes and its handlers run under its stream lock.
+void stopReadingMasterPlaylist(GstElement* element) {
+    const GType demuxer = g_type_from_name("GstAdaptiveDemux2");
+    if (demuxer == 0 || !g_type_is_a(G_OBJECT_TYPE(element), demuxer))
+        return;
+    if (GstPad* sink = gst_element_get_static_pad(element, "sink")) {
+        gst_pad_add_probe(sink, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &dropEndOfStream, nullptr, nullptr);
+        GST_PAD_STREAM_LOCK(sink);
+        GST_PAD_STREAM_UNLOCK(sink);
+        gst_object_unref(sink);
+    }
+}
+
+void onDemuxerAddedInTeardown(GstBin*, GstBin*, GstElement* element, gpointer) {
+    stopReadingMasterPlaylist(element);
+}
+
+/// Keeps a pipeline's stream demuxers from starting on a master playlist while they stop. A demuxer
+/// reads its master playlist when the playlist's end reaches it, then fetches the first media
+/// playlist there and then. An end that arrives in the middle of its stop, after its scheduler has
+/// stopped, starts a fetch that the stop cancels (the media library aborts on the empty answer) or
+/// that it refuses (the demuxer reads an error it was never given). A demuxer made as its master
+/// playlist arrives, while the pipeline goes down, is reached the same way. So the ends are dropped
+/// from now on, in the demuxers there are and those still to be made, and a master playlist being
+/// read already is waited for (its fetch gives up by itself within seconds), as the stop would
+/// wait for it anyway.
+void stopReadingMasterPlaylists(GstElement* pipeline) {
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(&onDemuxerAddedInTeardown), nullptr);
+    GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    for (GstIteratorResult step = GST_ITERATOR_OK; step != GST_ITERATOR_DONE && step != GST_ITERATOR_ERROR;) {
+        step = gst_iterator_next(elements, &item);
+        if (step == GST_ITERATOR_RESYNC)
+            gst_iterator_resync(elements); // the pipeline changed meanwhile: its demuxers again
+        if (step != GST_ITERATOR_OK)
+            continue;
+        stopReadingMasterPlaylist(static_cast<GstElement*>(g_value_get_object(&item)));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(elements);
+}
+
 /// Brings a pipeline's bus messages to the GUI thread as they are posted. The bus calls its sync
 /// handler on whichever thread posts, and a call may still be under way after the handler has been
 /// replaced; so the handler sees only this object, which the bus keeps alive until its last call
@@ -598,6 +647,7 @@ private:
             gst_object_unref(bus);
         }
         m_wakeup.reset();
+        stopReadingMasterPlaylists(m_playbin);
         gst_element_set_state(m_playbin, GST_STATE_NULL);
         gst_object_unref(m_playbin);
         m_playbin = nullptr;
