@@ -2,8 +2,6 @@
 
 #include "nimbrel/NimbrelEvents.h"
 
-#include <QPointer>
-
 namespace ostrel {
 
 LibraryEventRelay::LibraryEventRelay(NimbrelEventBus& bus, Handlers handlers)
