@@ -820,7 +820,11 @@ private:
                     p->playlistRead(traits);
             },
             Qt::QueuedConnection);
-        return GST_PAD_PROBE_REMOVE;
+        // A playlist of stills is given up as soon as the GUI thread hears of it. The media
+        // library never hears its end, so that it starts no downloads that the teardown would
+        // race: stopped just after they start, its download thread was seen never to end, and the
+        // teardown waited for it for ever.
+        return traits.stillsOnly ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_REMOVE;
     }
 
     void playlistRead(const PlaylistTraits& traits) {
