@@ -34,9 +34,9 @@ endfunction()
 # processors and a case that fails is retried and named alone. The cases are listed as ctest starts
 # (and again only once the program is rebuilt), so the build runs no test program and a new case
 # needs no line here. The sandbox a suite's set-up starts takes tens of milliseconds, and an X
-# server for `xvfb-run` about as long, so no case is grouped with another for its set-up.
-# PREFIX goes before the program (`xvfb-run ...`). `name` itself is a test too, which lists the
-# cases and fails where the program cannot: the properties given to it after this call, in the same
+# server (`tools/with-xvfb.sh`) about as long, so no case is grouped with another for its set-up.
+# PREFIX goes before the program (`tools/with-xvfb.sh ...`). `name` itself is a test too, which lists
+# the cases and fails where the program cannot: the properties given to it after this call, in the same
 # folder (a time-out, labels, fixtures, a window turn...), are handed on to each case, and COST is
 # shared out among them. A case of label `faults` is not retried; with ONE_ATTEMPT it runs under
 # `script MARK`, MARK a file of its own in the folder `marks` (tests/faults/one-attempt.sh).
