@@ -322,6 +322,43 @@ TEST_F(NavigationContainerTest, NavigationDuringATransitionFinishesItAndShowsThe
     EXPECT_FALSE(chrome.secondLevel());
 }
 
+// Once the chrome says no transition runs, the top screen is the one shown: a navigation that waited
+// for that, in the very next turn, finds the pages where they are and shows its own at once.
+TEST_F(NavigationContainerTest, ATransitionIsOverOnlyOnceItsScreenIsTheOneShown) {
+    registry.registerScreen(Destination::home, pageFactory("home", QStringLiteral("Home")));
+    registry.registerScreen(Destination::showDetail,
+                            pageFactory("detail", QStringLiteral("A Show"), Destination::showDetail));
+    registry.registerScreen(Destination::settings,
+                            pageFactory("settings", QStringLiteral("Settings"), Destination::settings));
+    container.presentInitialScreenIfNeeded();
+    container.open(Destination::showDetail);
+    ASSERT_TRUE(chrome.transitionAnimationRunning());
+    QPointer<QQuickItem> detail = find("page_detail");
+    bool topShownWhenOver = false;
+    bool settingsShownAtOnce = false;
+    bool detailHiddenAtOnce = false;
+    QObject::connect(&chrome, &NavigationChrome::transitionChanged, &window, [&] {
+        if (chrome.transitionAnimationRunning() || container.topDestination() != QLatin1String("showDetail"))
+            return;
+        topShownWhenOver = detail && detail->isVisible() && container.shownItem() == detail;
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                container.navigateToMenuItem(MenuItem::settings, std::nullopt, false);
+                QQuickItem* settings = find("page_settings");
+                settingsShownAtOnce = settings && settings->isVisible();
+                detailHiddenAtOnce = !detail || !detail->isVisible();
+            },
+            Qt::QueuedConnection);
+    });
+    play(1500);
+    EXPECT_TRUE(topShownWhenOver);
+    EXPECT_TRUE(settingsShownAtOnce);
+    EXPECT_TRUE(detailHiddenAtOnce);
+    EXPECT_FALSE(chrome.transitionAnimationRunning());
+    EXPECT_EQ(container.topDestination(), "settings");
+}
+
 TEST_F(NavigationContainerTest, LaunchAnimationBringsTheChromeInAndHoldsTheFader) {
     chrome.reportChromeGeometry(false, 44, 64, 64, 200, 72, 0, 0, 64, 64);
     container.performInitialAppLaunchAnimation();

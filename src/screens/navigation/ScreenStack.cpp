@@ -31,6 +31,7 @@ ScreenStack::~ScreenStack() {
 void ScreenStack::release() {
     // The transition goes before the pages it may still refer to.
     m_transition.reset();
+    m_finishedTransition.reset();
     m_transitionPending = false;
     m_chrome.setTransitionAnimationRunning(false);
     m_shownItem = nullptr;
@@ -194,22 +195,29 @@ void ScreenStack::showTop(bool animated) {
     m_transition = std::make_unique<ScreenTransitionAnimator>(
         m_chrome, m_animationClock, m_shownItem, target, screenDelegate(top.screen.controller.get()),
         top.screen.destination == Destination::home, depth());
+    m_chrome.setTransitionAnimationRunning(true);
     QPointer<QQuickItem> to(target);
     // The pipelines outlive the stack when it goes mid-transition.
     m_transition->animateTransition(m_lifetime.bind([this, to] {
         m_shownItem = to;
-        // Deleting the animator inside its own last step would pull the floor away.
+        // Played out: a page shown from now on shows at once. Deleting the animator inside its own
+        // last step would pull the floor away, so it goes in a later turn.
+        m_finishedTransition = std::move(m_transition);
         QMetaObject::invokeMethod(
             this, [this] { transitionCompleted(); }, Qt::QueuedConnection);
     }));
 }
 
 void ScreenStack::transitionCompleted() {
-    m_transition.reset();
+    m_finishedTransition.reset();
     std::erase_if(m_retired,
                   [this](const std::unique_ptr<Entry>& entry) { return entry->item.get() != m_shownItem; });
     if (std::exchange(m_transitionPending, false))
         showTop(std::exchange(m_pendingAnimated, false));
+    // Only now is the top page the one shown, unless another transition has just begun: till then
+    // a navigation that waits for the transition to end would find the last page still there.
+    if (!m_transition)
+        m_chrome.setTransitionAnimationRunning(false);
 }
 
 void ScreenStack::switchImmediately(QQuickItem* target) {

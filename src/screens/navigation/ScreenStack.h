@@ -87,6 +87,8 @@ private:
     qreal m_insetBottom = 0;
     QPointer<QQuickItem> m_shownItem;
     std::unique_ptr<ScreenTransitionAnimator> m_transition;
+    /// The transition that has just played out, kept until its last step is over.
+    std::unique_ptr<ScreenTransitionAnimator> m_finishedTransition;
     bool m_transitionPending = false;
     bool m_pendingAnimated = false;
     /// The pages are being shown or hidden without a transition (their own code may run).

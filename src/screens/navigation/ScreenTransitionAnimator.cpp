@@ -43,7 +43,6 @@ void ScreenTransitionAnimator::hurry() {
 void ScreenTransitionAnimator::animateTransition(std::function<void()> completed) {
     if (!m_chrome || !m_to)
         return;
-    m_chrome->setTransitionAnimationRunning(true);
     m_to->setOpacity(0);
     m_to->setVisible(true);
     // The screen going takes no more taps, faded or not: a tap during the entrance is the new
@@ -147,14 +146,12 @@ void ScreenTransitionAnimator::addFadeIn(std::function<void()> completed) {
         },
         toViewFadeInDuration);
     std::weak_ptr<AnimationPipeline> main = m_main;
-    m_main->addBlock([weak, from, to, main, completed = std::move(completed)] {
+    m_main->addBlock([from, to, main, completed = std::move(completed)] {
         LOG_DEBUG("ScreenTransitionAnimator completing");
         if (from && from != to) {
             from->setVisible(false);
             from->setEnabled(true);
         }
-        if (weak)
-            weak->setTransitionAnimationRunning(false);
         if (auto pipeline = main.lock())
             LOG_VERBOSE("mainAnimatorPipeline: " + std::to_string(pipeline->elapsedTime()));
         if (completed)

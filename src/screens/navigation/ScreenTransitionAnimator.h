@@ -40,7 +40,8 @@ public:
 
     /// What the stack's owner is told the transition takes, in seconds.
     double transitionDuration() const { return m_isNavigatingHome ? 1.9 : 1.2; }
-    /// Builds and starts the pipelines; `completed` runs once, as the last step.
+    /// Builds and starts the pipelines; `completed` runs once, as the last step. The stack tells
+    /// the chrome whether a transition runs, since it alone knows when its page is shown.
     void animateTransition(std::function<void()> completed);
     /// Plays what is left without waiting.
     void hurry();
