@@ -157,5 +157,24 @@ TEST_F(SearchPageTest, TheNextPageComesFromAScrollStartedAtTheEnd) {
     }
 }
 
+// A turn of the wheel that comes as the first page does, before the list has had a frame to lay it
+// out, is judged on that page: its header is in view, so the turn asks for the next one. (Judged on
+// the empty list, the turn would ask nothing, and the rest of that turn never would either.)
+TEST_F(SearchPageTest, AScrollStartedAsAPageArrivesIsJudgedOnThatPage) {
+    ASSERT_TRUE(page);
+    controller.textEdited(QStringLiteral("harb"));
+    ASSERT_EQ(searches.pending.size(), 1u);
+    searches.answer(60);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); // the answer, and no frame
+    QQuickItem* list = results();
+    ASSERT_EQ(list->property("count").toInt(), 20);
+    const QPoint at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
+    QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::ScrollBegin, false);
+    QCoreApplication::sendEvent(&window, &wheel);
+    ASSERT_EQ(searches.pending.size(), 1u);
+    EXPECT_EQ(searches.pending.front().request.page().offset, 20u);
+}
+
 } // namespace
 } // namespace ostrel

@@ -189,6 +189,9 @@ OstrelScreen {
             && ((footerItem && footerItem.y < contentY + height)
                 || (headerItem && headerItem.y + headerItem.height > contentY))
         function scrollStarted() {
+            // The view places rows that have just come at its next frame; the scroll is judged on
+            // them, not on the list as it stood before they came.
+            forceLayout()
             if (refreshOnScroll)
                 page.controller.loadMore()
         }
