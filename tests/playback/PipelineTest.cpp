@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QThreadPool>
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
@@ -202,7 +203,13 @@ TEST(PipelinePrepareDeathTest, LoadsTheStreamsPluginsBeforeAnyStreamIsAskedFor) 
             waited.start();
             while (!(loaded("libav") && loaded("soup")) && waited.elapsed() < 30'000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            std::exit(loaded("libav") && loaded("soup") ? 0 : 2);
+            const bool both = loaded("libav") && loaded("soup");
+            // The loading goes on past these two, on the application's thread pool, which the
+            // application object waits for as it goes. This child ends without it: a plugin loaded
+            // while the process tears down has its libraries set up again (GLib then aborts).
+            if (!QThreadPool::globalInstance()->waitForDone(30'000))
+                std::exit(3);
+            std::exit(both ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
 }
