@@ -3,7 +3,6 @@
 #include "net/images/ImageDownloader.h"
 #include "ui/modal/UiServices.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -94,21 +93,18 @@ void RemoteImageView::load() {
     ImageDownloader& images = *downloads;
     m_fromCache = images.isCached(m_url, m_requestedSize);
     setStatus(Loading);
-    QPointer<RemoteImageView> self(this);
-    const int generation = ++m_generation;
-    m_request = images.fetch(m_url, m_requestedSize, [self, generation](Result<QImage> result) {
-        if (!self || generation != self->m_generation)
-            return;
-        self->m_request.reset();
+    m_load.supersede();
+    m_request = images.fetch(m_url, m_requestedSize, m_load.bind([this](Result<QImage> result) {
+        m_request.reset();
         if (!result) {
-            self->setStatus(Error);
+            setStatus(Error);
             return;
         }
-        self->m_image = result.value();
-        self->m_imageChanged = true;
-        self->update();
-        self->setStatus(Ready);
-    });
+        m_image = result.value();
+        m_imageChanged = true;
+        update();
+        setStatus(Ready);
+    }));
 }
 
 void RemoteImageView::setStatus(Status status) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
+
 #include <QImage>
 #include <QQuickItem>
 #include <QUrl>
@@ -72,7 +74,8 @@ private:
     bool m_imageChanged = false;
     QSize m_requestedSize;
     std::shared_ptr<ImageRequest> m_request;
-    int m_generation = 0; // answers to superseded requests are dropped
+    /// Superseded by every download, so that an answer to an earlier one is dropped.
+    LifetimeGuard m_load;
 };
 
 } // namespace ostrel

@@ -58,7 +58,7 @@ void VideoCollectionModel::reset() {
     m_fromServer = 0;
     m_pagesFromCache = 0;
     // A page asked for before the reset belongs to another show or season.
-    ++m_requestId;
+    m_pageRequest.supersede();
 }
 
 void VideoCollectionModel::reset(ShowRef show) {
@@ -106,8 +106,7 @@ void VideoCollectionModel::startPagedServerLoading(bool loadOnlyFirstPage) {
     LOG_VERBOSE("videoType: " + std::string(toString(m_type)) + " starting load");
     if (m_show) {
         m_state = LoadState::loading;
-        ++m_requestId;
-        fetchPage(m_requestId, m_lastPage + 1, loadOnlyFirstPage);
+        fetchPage(m_lastPage + 1, loadOnlyFirstPage);
     }
     post(&VideoCollectionModel::didStartPagedServerLoading);
 }
@@ -136,26 +135,21 @@ void VideoCollectionModel::stopPagedServerLoading() {
     post(&VideoCollectionModel::didEndPagedServerLoading);
 }
 
-void VideoCollectionModel::fetchPage(int requestId, int page, bool loadOnlyFirstPage) {
-    LOG_VERBOSE("Request: videosForShow. videoType: " + std::string(toString(m_type)) +
-                " requestId: " + std::to_string(requestId) + " seasonNumber: " + optionalText(m_season) +
-                " fullEpisode: " + flag(videoTypeIsFullEpisode()) + " page: " + std::to_string(page) +
-                " loadOnlyFirstPage: " + flag(loadOnlyFirstPage));
-    QPointer<VideoCollectionModel> self(this);
+void VideoCollectionModel::fetchPage(int page, bool loadOnlyFirstPage) {
+    LOG_VERBOSE("Request: videosForShow. videoType: " + std::string(toString(m_type)) + " seasonNumber: " +
+                optionalText(m_season) + " fullEpisode: " + flag(videoTypeIsFullEpisode()) +
+                " page: " + std::to_string(page) + " loadOnlyFirstPage: " + flag(loadOnlyFirstPage));
+    // Each page asked for drops the answers still due to the requests before it.
+    m_pageRequest.supersede();
     const std::optional<std::int64_t> season = m_hasSeason ? m_season : std::nullopt;
-    m_source.videosForShow(*m_show, page, season, videoTypeIsFullEpisode(), m_newestFirst,
-                           [self, requestId, page, loadOnlyFirstPage](Result<VideoPageResult> result) {
-                               if (self)
-                                   self->handlePage(requestId, page, loadOnlyFirstPage, std::move(result));
-                           });
+    m_source.videosForShow(
+        *m_show, page, season, videoTypeIsFullEpisode(), m_newestFirst,
+        m_pageRequest.bind([this, page, loadOnlyFirstPage](Result<VideoPageResult> result) {
+            handlePage(page, loadOnlyFirstPage, std::move(result));
+        }));
 }
 
-void VideoCollectionModel::handlePage(int requestId, int page, bool loadOnlyFirstPage,
-                                      Result<VideoPageResult> result) {
-    if (requestId != m_requestId) {
-        LOG_DEBUG("Stale request received.  Discarding.");
-        return;
-    }
+void VideoCollectionModel::handlePage(int page, bool loadOnlyFirstPage, Result<VideoPageResult> result) {
     if (!result) {
         LOG_DEBUG("VideoViewModel: Failed to get videos for show with title '" +
                   (m_show && m_show->shortTitle ? *m_show->shortTitle : std::string("nil")) +
@@ -165,10 +159,9 @@ void VideoCollectionModel::handlePage(int requestId, int page, bool loadOnlyFirs
         post(&VideoCollectionModel::didEndPagedServerLoading);
         return;
     }
-    LOG_VERBOSE("Response: videosForShow. videoType: " + std::string(toString(m_type)) +
-                " requestId: " + std::to_string(requestId) + " seasonNumber: " + optionalText(m_season) +
-                " fullEpisode: " + flag(videoTypeIsFullEpisode()) + " page: " + std::to_string(page) +
-                " video count: " + std::to_string(result->videos.size()) +
+    LOG_VERBOSE("Response: videosForShow. videoType: " + std::string(toString(m_type)) + " seasonNumber: " +
+                optionalText(m_season) + " fullEpisode: " + flag(videoTypeIsFullEpisode()) +
+                " page: " + std::to_string(page) + " video count: " + std::to_string(result->videos.size()) +
                 " loadOnlyFirstPage: " + flag(loadOnlyFirstPage));
     m_hasNextPage = result->hasNextPage;
     m_lastPage = page;
@@ -178,8 +171,7 @@ void VideoCollectionModel::handlePage(int requestId, int page, bool loadOnlyFirs
     post(&VideoCollectionModel::didUpdateVideoCollection);
     if (!loadOnlyFirstPage && m_hasNextPage) {
         if (m_state == LoadState::loading) {
-            ++m_requestId;
-            fetchPage(m_requestId, page + 1, false);
+            fetchPage(page + 1, false);
         }
         return;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/LifetimeGuard.h"
 #include "foundation/Result.h"
 #include "ui/tiles/VideoTileListModel.h"
 
 #include <QObject>
-#include <QPointer>
 
 namespace ostrel {
 
@@ -74,7 +74,6 @@ public:
     LoadState serverLoadState() const { return m_state; }
     int lastPageNumberLoaded() const { return m_lastPage; }
     bool hasNextPage() const { return m_hasNextPage; }
-    int currentRequestId() const { return m_requestId; }
 
     bool isLoading() const { return m_state == LoadState::loading; }
     bool hasVideosFromCache() const { return m_pagesFromCache >= 1 && !m_videos.empty(); }
@@ -103,8 +102,8 @@ signals:
     void didEndPagedServerLoading();
 
 private:
-    void fetchPage(int requestId, int page, bool loadOnlyFirstPage);
-    void handlePage(int requestId, int page, bool loadOnlyFirstPage, Result<VideoPageResult> result);
+    void fetchPage(int page, bool loadOnlyFirstPage);
+    void handlePage(int page, bool loadOnlyFirstPage, Result<VideoPageResult> result);
     void merge(const std::vector<VideoItem>& videos);
     void post(void (VideoCollectionModel::*signal)());
     void publish();
@@ -127,7 +126,9 @@ private:
     int m_lastPage = 0;
     bool m_hasNextPage = true;
     int m_fromServer = 0;
-    int m_requestId = 0;
+    /// Superseded by every page asked for and by a reset, so that only the latest page's
+    /// answer is taken.
+    LifetimeGuard m_pageRequest;
 };
 
 } // namespace ostrel
