@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nimbrel/NimbrelCastState.h"
 #include "nimbrel/NimbrelChannelInfo.h"
 #include "nimbrel/NimbrelCompletions.h"
 #include "nimbrel/NimbrelEvents.h"
@@ -109,21 +110,6 @@ public:
         (void)kind;
     }
     virtual void configureCensus(const Json& settings) { (void)settings; }
-};
-
-/// A receiver found by cast discovery.
-struct NimbrelChromecastDevice {
-    std::optional<std::string> friendlyName;
-    std::optional<std::string> modelName;
-};
-
-/// What the receiver of a session plays, as it last said.
-struct NimbrelCastPlayback {
-    ZRPlaybackStatus status = ZRPlaybackStatus::Unknown;
-    double position = 0;
-    std::optional<double> duration;
-    bool live = false;
-    std::string title;
 };
 
 /// The cast manager seam: discovery, sessions, receiver settings and the media played there.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nimbrel/Nimbrel.h"
+#include "nimbrel/NimbrelCastState.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

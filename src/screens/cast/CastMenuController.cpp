@@ -1,6 +1,7 @@
 #include "screens/cast/CastMenuController.h"
 
 #include "foundation/Log.h"
+#include "nimbrel/NimbrelEvents.h"
 #include "screens/cast/CastSession.h"
 #include "ui/text/Strings.h"
 

@@ -1,6 +1,7 @@
 #include "screens/cast/CastMiniController.h"
 
 #include "foundation/Log.h"
+#include "nimbrel/NimbrelEvents.h"
 #include "platform/Clock.h"
 #include "screens/cast/CastSession.h"
 
