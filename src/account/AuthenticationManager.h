@@ -4,6 +4,7 @@
 #include "account/Credentials.h"
 #include "account/IdentityError.h"
 #include "account/ProfileUser.h"
+#include "account/ProviderSignInOutcome.h"
 #include "account/WexaService.h"
 #include "nimbrel/NimbrelError.h"
 #include "nimbrel/NimbrelMVPD.h"
@@ -39,9 +40,6 @@ struct TrialWatch {
     double duration = 0;
     bool isFree = false;
 };
-
-/// How a provider sign-in attempt ended, for the screens.
-enum class ProviderSignInOutcome { signedIn, needsProvider, failed };
 
 /// The app's one holder of the TV-provider and profile sign-in state. Provider checks go through
 /// the request queue; the profile user lives in the keychain layer. `statusChanged` fires when

@@ -99,9 +99,9 @@ struct SignIn : ::testing::Test {
     }
     std::unique_ptr<SignInController> controller(AppRun& run, SingleSignOnPermission* permission = nullptr,
                                                  ProviderDirectory* directory = nullptr) {
-        return std::make_unique<SignInController>(*run.manager, directory ? *directory : run.directory,
-                                                  permission,
-                                                  [this](SignInController::Outcome o) { outcome = o; });
+        return std::make_unique<SignInController>(
+            signInActions(*run.manager, directory ? *directory : run.directory), permission,
+            [this](SignInController::Outcome o) { outcome = o; });
     }
     bool reaches(SignInController& c, SignInController::Step step) {
         return waitUntil([&] { return c.step() == step; });

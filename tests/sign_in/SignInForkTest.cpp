@@ -38,7 +38,7 @@ struct Flows : ::testing::Test, ManagerRig {
 };
 
 TEST_F(Flows, TheGenericForkTitleFollowsTheSizeClassAndOffersNoPass) {
-    SignInForkController fork(manager, QUrl("http://127.0.0.1/authfork.png"), recording());
+    SignInForkController fork(signInForkActions(manager), QUrl("http://127.0.0.1/authfork.png"), recording());
     EXPECT_EQ(fork.mode(), SignInForkController::Mode::Generic);
     struct Case {
         int sizeClass;
@@ -63,7 +63,7 @@ TEST_F(Flows, TheGenericForkTitleFollowsTheSizeClassAndOffersNoPass) {
     episode.entitlement = "auth";
     auto tiles = std::make_shared<TileEnvironment>();
     tiles->requiresSignIn = [](const VideoItem& v) { return v.entitlement != "free"; };
-    SignInForkController video(manager, episode, tiles, recording());
+    SignInForkController video(signInForkActions(manager), episode, tiles, recording());
     // The shared video tile, titled by the show and marked for a viewer who is not signed in.
     ASSERT_EQ(video.videoTile()->count(), 1);
     const QModelIndex tile = video.videoTile()->index(0);
@@ -81,7 +81,7 @@ TEST_F(Flows, TheGenericForkTitleFollowsTheSizeClassAndOffersNoPass) {
 }
 
 TEST_F(Flows, TheForkHandsEveryChoiceBack) {
-    SignInForkController fork(manager, std::nullopt, recording());
+    SignInForkController fork(signInForkActions(manager), std::nullopt, recording());
     fork.chooseProvider();
     EXPECT_TRUE(fork.busy());
     fork.chooseProvider(); // a second tap while the check runs changes nothing
@@ -103,7 +103,7 @@ TEST_F(Flows, TheForkHandsEveryChoiceBack) {
 TEST_F(Flows, ClosingThePickerOffersHelpOnceAndTheHelpLeadsBackToIt) {
     FixedDirectory directory;
     std::vector<SignInController::Outcome> outcomes;
-    SignInController flow(manager, directory, nullptr,
+    SignInController flow(signInActions(manager, directory), nullptr,
                           [&](SignInController::Outcome o) { outcomes.push_back(o); });
     bool signUpOpened = false;
     flow.setHelpOptions({false, true, [&] { signUpOpened = true; }});
@@ -129,7 +129,8 @@ TEST_F(Flows, ClosingThePickerOffersHelpOnceAndTheHelpLeadsBackToIt) {
 TEST_F(Flows, TheHelpDestinationStartsOnHelpAndTheLogoOpensTheProviderSite) {
     FixedDirectory directory;
     std::optional<SignInController::Outcome> outcome;
-    SignInController help(manager, directory, nullptr, [&](SignInController::Outcome o) { outcome = o; });
+    SignInController help(signInActions(manager, directory), nullptr,
+                          [&](SignInController::Outcome o) { outcome = o; });
     help.setHelpOptions({true, true, nullptr});
     help.appear();
     EXPECT_EQ(help.step(), SignInController::Step::Help);
@@ -154,7 +155,7 @@ TEST_F(Flows, TheHelpDestinationStartsOnHelpAndTheLogoOpensTheProviderSite) {
 // without one to start the page offers no pass.
 TEST_F(Flows, TheHelpPagesPassButtonStartsTheSignUpItWasGiven) {
     FixedDirectory directory;
-    SignInController help(manager, directory, nullptr, [](SignInController::Outcome) {});
+    SignInController help(signInActions(manager, directory), nullptr, [](SignInController::Outcome) {});
     int started = 0;
     help.setHelpOptions({true, true, nullptr, [&] { ++started; }});
     help.appear();
@@ -171,7 +172,7 @@ TEST_F(Flows, TheHelpPagesPassButtonStartsTheSignUpItWasGiven) {
     }
     EXPECT_EQ(started, 1);
 
-    SignInController plain(manager, directory, nullptr, [](SignInController::Outcome) {});
+    SignInController plain(signInActions(manager, directory), nullptr, [](SignInController::Outcome) {});
     plain.setHelpOptions({true, true, nullptr, nullptr});
     plain.appear();
     EXPECT_FALSE(plain.offersTrial());

@@ -27,7 +27,7 @@ std::optional<Screen> providerSignIn(const SignInRequest& flow, bool startWithHe
     GlobalNavigation& navigation = s.navigation;
     SignInServices& signIn = s.signIn;
     auto controller = std::make_unique<SignInController>(
-        s.authentication, signIn.providerDirectory(), signIn.permission(),
+        signInActions(s.authentication, signIn.providerDirectory()), signIn.permission(),
         [&signIn, &navigation, flow](SignInController::Outcome outcome) {
             signIn.finishSignIn(navigation, flow, outcome == SignInController::Outcome::signedIn);
         });
@@ -117,11 +117,13 @@ std::optional<Screen> signInForkScreen(const SignInForkRequest& request, ScreenS
     callbacks.ssoAuthCompleted = [finish] { finish(true); };
     std::unique_ptr<SignInForkController> controller;
     if (request.video)
-        controller = std::make_unique<SignInForkController>(s.authentication, *request.video,
-                                                            signedOutTiles(s.context), std::move(callbacks));
+        controller =
+            std::make_unique<SignInForkController>(signInForkActions(s.authentication), *request.video,
+                                                   signedOutTiles(s.context), std::move(callbacks));
     else
         controller = std::make_unique<SignInForkController>(
-            s.authentication, s.context.configuration().genericAuthForkImageURL(), std::move(callbacks));
+            signInForkActions(s.authentication), s.context.configuration().genericAuthForkImageURL(),
+            std::move(callbacks));
     controller->setDmaSource([&signIn = s.signIn] { return signIn.dmaCode(); });
     controller->setEvents(&s.tracker.providerSignIn());
     return Screen{Destination::signInFork, QUrl(QStringLiteral("qrc:/Ostrel/SignIn/SignInFork.qml")),

@@ -1,6 +1,5 @@
 #include "SignInController.h"
 
-#include "account/AuthenticationManager.h"
 #include "account/SingleSignOnPermission.h"
 #include "analytics/AnalyticsTracker.h"
 #include "foundation/Log.h"
@@ -19,12 +18,10 @@ bool isExpiry(const std::optional<NimbrelError>& error) {
 
 } // namespace
 
-SignInController::SignInController(AuthenticationManager& manager, ProviderDirectory& directory,
-                                   SingleSignOnPermission* permission, std::function<void(Outcome)> finished,
-                                   QObject* parent)
+SignInController::SignInController(SignInActions actions, SingleSignOnPermission* permission,
+                                   std::function<void(Outcome)> finished, QObject* parent)
     : QObject(parent)
-    , m_manager(manager)
-    , m_directory(directory)
+    , m_actions(std::move(actions))
     , m_permission(permission)
     , m_finished(std::move(finished)) {
     if (m_permission)
@@ -88,7 +85,7 @@ void SignInController::reportStep(analytics::AnalyticsTracker& tracker, Step ste
         tracker.providerSignIn().trackSSOPermissionPrompt();
     if (step == Step::Help && m_step != Step::Help)
         tracker.providerSignIn().trackHowCanWeHelp(
-            m_manager.trialStatus() == TrialStatus::PostTrial, m_dma ? m_dma() : QString(),
+            m_actions.passSpent(), m_dma ? m_dma() : QString(),
             m_pickedProvider.isEmpty() ? std::nullopt : std::optional(m_pickedProvider), std::nullopt,
             std::nullopt);
 }
@@ -126,7 +123,7 @@ void SignInController::start() {
     auto runStatus = [this, current] {
         if (!current())
             return;
-        m_manager.startProviderSignIn(
+        m_actions.startProviderSignIn(
             [this, current](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
                 if (!current())
                     return;
@@ -172,12 +169,23 @@ void SignInController::declineSingleSignOn() {
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::deny);
 }
 
+void SignInController::setListState(ContentState::Value state) {
+    if (state == m_listState)
+        return;
+    m_listState = state;
+    emit stateChanged();
+}
+
 void SignInController::loadProviders(std::function<void()> then) {
-    m_directory.getProviders(m_lifetime.bind([this, then](std::optional<std::vector<ProviderRecord>> list,
-                                                          std::optional<std::string>) {
+    // A list already shown stays while it is read again.
+    if (m_listState != ContentState::Ready)
+        setListState(ContentState::Loading);
+    m_actions.getProviders(m_lifetime.bind([this, then](std::optional<std::vector<ProviderRecord>> list,
+                                                        std::optional<std::string>) {
         // An empty list offers no way in either: it fails as a missing one does, in an alert
         // whose one button closes the flow.
         if (!list || list->empty()) {
+            setListState(ContentState::Failed);
             if (!m_showAlert) {
                 fail(ProviderListViewModel::errorAlertTitle(), ProviderListViewModel::errorAlertMessage());
                 return;
@@ -198,6 +206,7 @@ void SignInController::loadProviders(std::function<void()> then) {
             for (const ProviderRecord& p : section.providers)
                 all.push_back({p, section.title});
         m_all.setRows(std::move(all));
+        setListState(ContentState::Ready);
         then();
     }));
 }
@@ -212,7 +221,7 @@ void SignInController::showAllProviders() {
 
 void SignInController::back() {
     if (m_step == Step::Login) {
-        m_manager.cancelProviderSignIn();
+        m_actions.cancelProviderSignIn();
         m_answers.supersede();
     }
     askForProvider();
@@ -233,7 +242,7 @@ void SignInController::pickProvider(const QString& providerId) {
     setStep(Step::Verifying);
     m_answers.supersede();
     const LifetimeGuard::Token alive = m_answers.token();
-    m_manager.selectProvider(providerId.toStdString(), [this, alive](std::string url) {
+    m_actions.selectProvider(providerId.toStdString(), [this, alive](std::string url) {
         if (!alive.alive())
             return;
         m_loginUrl = parseUrlOr(url);
@@ -253,7 +262,7 @@ bool SignInController::interceptNavigation(const QUrl& url) {
     setStep(Step::Verifying);
     m_answers.supersede();
     const LifetimeGuard::Token alive = m_answers.token();
-    m_manager.completeProviderSignIn(
+    m_actions.completeProviderSignIn(
         [this, alive](ProviderSignInOutcome outcome, std::optional<NimbrelError> error) {
             if (!alive.alive())
                 return;
@@ -281,7 +290,7 @@ void SignInController::failWithProviderWording(const std::optional<NimbrelError>
     setStep(Step::Verifying);
     m_answers.supersede();
     const LifetimeGuard::Token alive = m_answers.token();
-    m_directory.wordFailure(
+    m_actions.wordFailure(
         error->sourceErrorCode, error->sourceErrorDescription, m_pickedProvider.toStdString(),
         {title.toStdString(), fallback.toStdString()}, [this, alive](ProviderErrorAlert alert) {
             if (!alive.alive())
@@ -306,7 +315,7 @@ int SignInController::rowForIndexTitle(const QString& title) const {
 }
 
 void SignInController::showConfirmation() {
-    if (const auto mvpd = m_manager.mvpd()) {
+    if (const auto mvpd = m_actions.signedInProvider()) {
         const QString id = QString::fromStdString(mvpd->ID.value_or(""));
         if (const auto record = m_list.provider(id)) {
             m_providerName = QString::fromStdString(record->name.value_or(id.toStdString()));
@@ -351,7 +360,7 @@ void SignInController::close() {
         return;
     }
     if (m_step == Step::Login || m_step == Step::Verifying)
-        m_manager.cancelProviderSignIn();
+        m_actions.cancelProviderSignIn();
     if (m_permission && m_permission->prompting())
         m_permission->answerPrompt(SingleSignOnPermission::PromptAnswer::cancel);
     finish(m_step == Step::Failed ? Outcome::failed : Outcome::closed);

@@ -2,9 +2,11 @@
 
 #include "ProviderListViewModel.h"
 #include "ProviderRowsModel.h"
+#include "SignInActions.h"
 #include "foundation/LifetimeGuard.h"
 #include "nimbrel/NimbrelError.h"
 
+#include "ui/kit/ContentState.h"
 #include "ui/modal/ModalStack.h"
 
 #include <QObject>
@@ -22,18 +24,20 @@ namespace analytics {
 class AnalyticsTracker;
 }
 
-class AuthenticationManager;
-class ProviderDirectory;
 class SingleSignOnPermission;
 class UrlOpener;
 
 /// Drives the TV-provider sign-in: the single-sign-on question, the provider picker (tiles, then
 /// the full list), the provider's own login page and the confirmation with the provider's logo.
-/// Every way out (signed in, closed, failed) ends in `finished`, once.
+/// Every way out (signed in, closed, failed) ends in `finished`, once. Its content is the
+/// provider list, whose load is `state`; `step` is where the flow stands.
 class SignInController : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the sign-in destination")
+    /// The provider list's load: loading, ready, or failed (an empty list fails as a missing one
+    /// does, since it offers no way in). Never empty.
+    Q_PROPERTY(ostrel::ContentState::Value state READ state NOTIFY stateChanged FINAL)
     Q_PROPERTY(Step step READ step NOTIFY stepChanged FINAL)
     Q_PROPERTY(ostrel::ProviderRowsModel* featuredProviders READ featuredProviders CONSTANT FINAL)
     Q_PROPERTY(ostrel::ProviderRowsModel* allProviders READ allProviders CONSTANT FINAL)
@@ -65,11 +69,11 @@ public:
     Q_ENUM(Step)
     enum class Outcome { signedIn, closed, failed };
 
-    SignInController(AuthenticationManager& manager, ProviderDirectory& directory,
-                     SingleSignOnPermission* permission, std::function<void(Outcome)> finished,
-                     QObject* parent = nullptr);
+    SignInController(SignInActions actions, SingleSignOnPermission* permission,
+                     std::function<void(Outcome)> finished, QObject* parent = nullptr);
     ~SignInController() override;
 
+    ContentState::Value state() const { return m_listState; }
     Step step() const { return m_step; }
     ProviderRowsModel* featuredProviders() { return &m_featured; }
     ProviderRowsModel* allProviders() { return &m_all; }
@@ -142,6 +146,7 @@ public:
     Q_INVOKABLE void openProviderSite();
 
 signals:
+    void stateChanged();
     void stepChanged();
 
 private:
@@ -156,14 +161,15 @@ private:
     void loadProviders(std::function<void()> then);
     void finish(Outcome outcome);
     void showConfirmation();
+    void setListState(ContentState::Value state);
 
-    AuthenticationManager& m_manager;
-    ProviderDirectory& m_directory;
+    SignInActions m_actions;
     QPointer<SingleSignOnPermission> m_permission;
     std::function<void(Outcome)> m_finished;
     ProviderListViewModel m_list;
     ProviderRowsModel m_featured;
     ProviderRowsModel m_all;
+    ContentState::Value m_listState = ContentState::Loading;
     Step m_step = Step::Checking;
     bool m_started = false;
     QUrl m_loginUrl;

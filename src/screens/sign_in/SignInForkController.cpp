@@ -1,25 +1,24 @@
 #include "SignInForkController.h"
 
-#include "account/AuthenticationManager.h"
 #include "analytics/ProviderSignInEvents.h"
 #include "ui/text/Strings.h"
 #include "ui/theme/SizeClass.h"
 
 namespace ostrel {
 
-SignInForkController::SignInForkController(AuthenticationManager& manager, std::optional<QUrl> genericPicture,
+SignInForkController::SignInForkController(SignInForkActions actions, std::optional<QUrl> genericPicture,
                                            Callbacks callbacks, QObject* parent)
     : QObject(parent)
-    , m_manager(manager)
+    , m_actions(std::move(actions))
     , m_mode(Mode::Generic)
     , m_picture(std::move(genericPicture))
     , m_callbacks(std::move(callbacks)) {}
 
-SignInForkController::SignInForkController(AuthenticationManager& manager, VideoItem video,
+SignInForkController::SignInForkController(SignInForkActions actions, VideoItem video,
                                            std::shared_ptr<const TileEnvironment> tiles, Callbacks callbacks,
                                            QObject* parent)
     : QObject(parent)
-    , m_manager(manager)
+    , m_actions(std::move(actions))
     , m_mode(Mode::ContentDriven)
     , m_callbacks(std::move(callbacks)) {
     m_videoTile.setEnvironment(std::move(tiles));
@@ -59,7 +58,7 @@ bool SignInForkController::showsVideoDescription() const {
 }
 
 bool SignInForkController::offersTrial() const {
-    return m_manager.isEpisodeTrialSignupEnabled();
+    return m_actions.passOffered();
 }
 
 void SignInForkController::chooseProvider() {
@@ -69,7 +68,7 @@ void SignInForkController::chooseProvider() {
         m_events->trackAuthStart(m_dma ? m_dma() : QString());
     m_busy = true;
     emit busyChanged();
-    m_manager.startProviderSignIn(
+    m_actions.startProviderSignIn(
         m_lifetime.bind([this](ProviderSignInOutcome outcome, std::optional<NimbrelError>) {
             m_busy = false;
             emit busyChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SignInActions.h"
 #include "foundation/LifetimeGuard.h"
 #include "ui/tiles/VideoTileListModel.h"
 
@@ -16,8 +17,6 @@ namespace ostrel {
 namespace analytics {
 class ProviderSignInEvents;
 }
-
-class AuthenticationManager;
 
 /// The fork between signing in with a TV provider and the preview pass. It decides nothing but
 /// its texts: every choice goes back to whoever presented it through the callbacks, and that
@@ -49,11 +48,11 @@ public:
     };
 
     /// Generic: the fixed title and the configured picture (none when not configured).
-    SignInForkController(AuthenticationManager& manager, std::optional<QUrl> genericPicture,
-                         Callbacks callbacks, QObject* parent = nullptr);
+    SignInForkController(SignInForkActions actions, std::optional<QUrl> genericPicture, Callbacks callbacks,
+                         QObject* parent = nullptr);
     /// Content-driven: the video the viewer asked for, in the tile every screen shows videos
     /// with, titled by its show and drawn as for a viewer who is not signed in.
-    SignInForkController(AuthenticationManager& manager, VideoItem video,
+    SignInForkController(SignInForkActions actions, VideoItem video,
                          std::shared_ptr<const TileEnvironment> tiles, Callbacks callbacks,
                          QObject* parent = nullptr);
 
@@ -85,7 +84,7 @@ signals:
 
 private:
     analytics::ProviderSignInEvents* m_events = nullptr;
-    AuthenticationManager& m_manager;
+    SignInForkActions m_actions;
     Mode m_mode;
     std::optional<QUrl> m_picture;
     VideoTileListModel m_videoTile;
