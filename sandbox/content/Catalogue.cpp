@@ -169,96 +169,122 @@ const Show* Catalogue::showByAlias(const std::string& alias) const {
     return nullptr;
 }
 
-std::vector<Video> Catalogue::makeVideos(const Show& show) const {
-    std::vector<Video> out;
-    const bool current = show.category == "Current";
-    const int thisYear = yearOf(m_today);
-    const auto r = mix(show.seed ^ 0x77);
-    // The latest season of a current show airs weekly; its newest aired episode is days old and
-    // the last two are still to come.
-    const int lastSeasonAired = current ? std::max(1, show.episodesPerSeason - 2) : show.episodesPerSeason;
-    const Seconds lastAir = m_today - static_cast<Seconds>(1 + r % 6) * kDay + 3600;
-    const auto airdateOf = [&](int season, int episode) -> Seconds {
-        if (current && season == show.seasons)
+namespace {
+
+/// When a show's episodes air. The latest season of a current show airs weekly; its newest aired
+/// episode is days old and the last two are still to come. Earlier seasons aired weekly from
+/// 1 September of their year.
+struct AirDates {
+    const Show& show;
+    bool current;
+    int lastSeasonAired; // the last episode of the weekly season that has aired
+    int thisYear;
+    Seconds lastAir;
+
+    bool airsWeekly(int season) const { return current && season == show.seasons; }
+    Seconds of(int season, int episode) const {
+        if (airsWeekly(season))
             return lastAir - static_cast<Seconds>(lastSeasonAired - episode) * 7 * kDay;
         const int year = show.firstYear + season - 1;
         return septemberFirst(std::min(year, thisYear - 1)) + static_cast<Seconds>(episode - 1) * 7 * kDay +
                3600;
-    };
-    const auto addVideo = [&](Video v) {
-        v.showIndex = show.index;
-        v.number = static_cast<int>(out.size()) + 1;
-        v.id = "video-" + std::to_string(show.index + 1) + "-" + std::to_string(v.number);
-        v.internalId = 900000 + static_cast<std::int64_t>(show.index) * 1000 + v.number;
-        const auto h = mix(show.seed + static_cast<std::uint64_t>(v.number));
-        v.guid = "OST" + std::to_string(show.index + 1) + "-" + std::to_string(v.number) + "-" + hex4(h);
-        v.mediaId = "m" + std::to_string(v.internalId);
-        out.push_back(std::move(v));
-    };
-    for (int season = 1; season <= show.seasons; ++season) {
-        for (int episode = 1; episode <= show.episodesPerSeason; ++episode) {
-            const auto seed = mix(show.seed + static_cast<std::uint64_t>(season) * 131u +
-                                  static_cast<std::uint64_t>(episode));
-            Video v;
-            v.type = "Full Episode";
-            v.season = season;
-            v.episode = episode;
-            v.title =
-                episodeTitle(show.genre, show.seed, (season - 1) * show.episodesPerSeason + episode - 1);
-            v.description = episodeSynopsis(show.title, show.genre, seed);
-            v.runTime = show.runMinutes * 60 + static_cast<Seconds>(seed % 120);
-            v.airdate = airdateOf(season, episode);
-            v.available = v.airdate + 5 * 3600;
-            // Every episode the catalogue lists is still on offer: a current show's old seasons
-            // run at least a year more, whatever their three years from airing would say, so
-            // that their windows pass the window filter of a continue-watching lookup.
-            const Seconds stillOffered = m_today + kYear + static_cast<Seconds>(seed % 90) * kDay;
-            v.expiration = current ? std::max(v.available + 3 * kYear, stillOffered)
-                                   : m_today + 2 * kYear + static_cast<Seconds>(seed % 90) * kDay;
-            v.dayPart = "Primetime";
-            const bool newest = current && season == show.seasons && episode > lastSeasonAired - 2;
-            const bool premiere = season == 1 && episode == 1;
-            const bool free = newest || premiere || (!current && season == 1);
-            v.entitlement = free ? "free" : "auth";
-            if (newest) {
-                // Free for a month after it airs, then for provider customers only.
-                v.ostrelWindows.push_back({"Free", "free", v.available, v.available + 30 * kDay});
-                v.tveWindows.push_back({"Free", "free", v.available, v.available + 30 * kDay});
-                v.tveWindows.push_back({"TVE", "auth", v.available + 30 * kDay, v.expiration});
-                v.entitlement = v.available + 30 * kDay > m_today ? "free" : "auth";
-            } else if (free) {
-                v.ostrelWindows.push_back({"Free", "free", v.available, v.expiration});
-                v.tveWindows.push_back({"Free", "free", v.available, v.expiration});
-            } else {
-                v.tveWindows.push_back({"TVE", "auth", v.available, v.expiration});
-            }
-            addVideo(std::move(v));
-        }
     }
-    for (int season = 1; season <= show.seasons; ++season) {
-        for (int clip = 1; clip <= show.clipsPerSeason; ++clip) {
-            const auto seed = mix(show.seed ^ (static_cast<std::uint64_t>(season) << 20) ^
-                                  static_cast<std::uint64_t>(clip));
-            Video v;
-            v.type = "Clip";
-            v.season = season;
-            v.title = clipTitle(show.title, seed);
-            v.description = "From season " + std::to_string(season) + " of " + show.title + ".";
-            v.runTime = 45 + static_cast<Seconds>(seed % 200);
-            const int episode = std::min(show.episodesPerSeason, clip * 3);
-            v.airdate =
-                airdateOf(season,
-                          std::min(episode, current && season == show.seasons ? lastSeasonAired : episode)) -
+};
+
+AirDates airDatesOf(const Show& show, Seconds today) {
+    const bool current = show.category == "Current";
+    return {show, current, current ? std::max(1, show.episodesPerSeason - 2) : show.episodesPerSeason,
+            yearOf(today), today - static_cast<Seconds>(1 + mix(show.seed ^ 0x77) % 6) * kDay + 3600};
+}
+
+/// Where an episode may be watched: the newest are free for a month after they air, then for
+/// provider customers only; the other free ones stay free; the rest need a provider.
+void openWindows(Video& v, bool newest, bool free, Seconds today) {
+    v.entitlement = free ? "free" : "auth";
+    if (newest) {
+        v.ostrelWindows.push_back({"Free", "free", v.available, v.available + 30 * kDay});
+        v.tveWindows.push_back({"Free", "free", v.available, v.available + 30 * kDay});
+        v.tveWindows.push_back({"TVE", "auth", v.available + 30 * kDay, v.expiration});
+        v.entitlement = v.available + 30 * kDay > today ? "free" : "auth";
+    } else if (free) {
+        v.ostrelWindows.push_back({"Free", "free", v.available, v.expiration});
+        v.tveWindows.push_back({"Free", "free", v.available, v.expiration});
+    } else {
+        v.tveWindows.push_back({"TVE", "auth", v.available, v.expiration});
+    }
+}
+
+Video fullEpisode(const Show& show, const AirDates& airdates, Seconds today, int season, int episode) {
+    const auto seed =
+        mix(show.seed + static_cast<std::uint64_t>(season) * 131u + static_cast<std::uint64_t>(episode));
+    Video v;
+    v.type = "Full Episode";
+    v.season = season;
+    v.episode = episode;
+    v.title = episodeTitle(show.genre, show.seed, (season - 1) * show.episodesPerSeason + episode - 1);
+    v.description = episodeSynopsis(show.title, show.genre, seed);
+    v.runTime = show.runMinutes * 60 + static_cast<Seconds>(seed % 120);
+    v.airdate = airdates.of(season, episode);
+    v.available = v.airdate + 5 * 3600;
+    // Every episode the catalogue lists is still on offer: a current show's old seasons
+    // run at least a year more, whatever their three years from airing would say, so
+    // that their windows pass the window filter of a continue-watching lookup.
+    const Seconds stillOffered = today + kYear + static_cast<Seconds>(seed % 90) * kDay;
+    v.expiration = airdates.current ? std::max(v.available + 3 * kYear, stillOffered)
+                                    : today + 2 * kYear + static_cast<Seconds>(seed % 90) * kDay;
+    v.dayPart = "Primetime";
+    const bool newest = airdates.airsWeekly(season) && episode > airdates.lastSeasonAired - 2;
+    const bool premiere = season == 1 && episode == 1;
+    openWindows(v, newest, newest || premiere || (!airdates.current && season == 1), today);
+    return v;
+}
+
+/// A clip of a season, out two days before the episode it previews.
+Video clipOf(const Show& show, const AirDates& airdates, int season, int clip) {
+    const auto seed =
+        mix(show.seed ^ (static_cast<std::uint64_t>(season) << 20) ^ static_cast<std::uint64_t>(clip));
+    Video v;
+    v.type = "Clip";
+    v.season = season;
+    v.title = clipTitle(show.title, seed);
+    v.description = "From season " + std::to_string(season) + " of " + show.title + ".";
+    v.runTime = 45 + static_cast<Seconds>(seed % 200);
+    const int episode = std::min(show.episodesPerSeason, clip * 3);
+    v.airdate = airdates.of(season, airdates.airsWeekly(season) ? std::min(episode, airdates.lastSeasonAired)
+                                                                : episode) -
                 2 * kDay;
-            v.available = v.airdate;
-            v.expiration = v.available + 10 * kYear;
-            v.dayPart = "Daytime";
-            v.entitlement = "free";
-            v.ostrelWindows.push_back({"Free", "free", v.available, v.expiration});
-            v.tveWindows.push_back({"Free", "free", v.available, v.expiration});
-            addVideo(std::move(v));
-        }
-    }
+    v.available = v.airdate;
+    v.expiration = v.available + 10 * kYear;
+    v.dayPart = "Daytime";
+    v.entitlement = "free";
+    v.ostrelWindows.push_back({"Free", "free", v.available, v.expiration});
+    v.tveWindows.push_back({"Free", "free", v.available, v.expiration});
+    return v;
+}
+
+/// Adds a video at the end of its show's list, numbered and named by its place there.
+void append(std::vector<Video>& out, const Show& show, Video v) {
+    v.showIndex = show.index;
+    v.number = static_cast<int>(out.size()) + 1;
+    v.id = "video-" + std::to_string(show.index + 1) + "-" + std::to_string(v.number);
+    v.internalId = 900000 + static_cast<std::int64_t>(show.index) * 1000 + v.number;
+    const auto h = mix(show.seed + static_cast<std::uint64_t>(v.number));
+    v.guid = "OST" + std::to_string(show.index + 1) + "-" + std::to_string(v.number) + "-" + hex4(h);
+    v.mediaId = "m" + std::to_string(v.internalId);
+    out.push_back(std::move(v));
+}
+
+} // namespace
+
+std::vector<Video> Catalogue::makeVideos(const Show& show) const {
+    const AirDates airdates = airDatesOf(show, m_today);
+    std::vector<Video> out;
+    for (int season = 1; season <= show.seasons; ++season)
+        for (int episode = 1; episode <= show.episodesPerSeason; ++episode)
+            append(out, show, fullEpisode(show, airdates, m_today, season, episode));
+    for (int season = 1; season <= show.seasons; ++season)
+        for (int clip = 1; clip <= show.clipsPerSeason; ++clip)
+            append(out, show, clipOf(show, airdates, season, clip));
     return out;
 }
 
@@ -390,142 +416,167 @@ std::string canonicalName(const std::string& name) {
     return name;
 }
 
+/// Whether a show is of a category ("Current" or "Classic"), or of one of some genres.
+std::function<bool(const Show&)> inCategory(std::string category) {
+    return [category = std::move(category)](const Show& s) { return s.category == category; };
+}
+std::function<bool(const Show&)> inGenres(std::vector<std::string> genres) {
+    return [genres = std::move(genres)](const Show& s) {
+        return std::find(genres.begin(), genres.end(), s.genre) != genres.end();
+    };
+}
+
 } // namespace
 
 std::optional<Collection> Catalogue::collectionByName(const std::string& requested) const {
-    Collection c;
-    c.name = requested;
-    c.id = "collection-" + requested;
     const std::string name = canonicalName(requested);
-    const auto showsWhere = [&](auto&& keep, std::size_t limit) {
-        for (const auto& s : m_shows)
-            if (s.active && keep(s) && c.members.size() < limit)
-                c.members.push_back(s.id);
-    };
-    const auto slideIds = [&] {
-        for (const auto& slide : slides())
-            c.members.push_back(slide.id);
-    };
+    auto c = homeCollection(name);
+    if (!c)
+        c = televisionRow(name);
+    if (!c)
+        c = showCollection(name);
+    if (!c)
+        return std::nullopt;
+    c->name = requested;
+    c->id = "collection-" + requested;
+    return c;
+}
+
+std::optional<Collection> Catalogue::homeCollection(const std::string& name) const {
     if (name == "home-carousel" || name == "home-dynamic-carousel") {
-        c.title = "Featured";
-        c.elementType = "slides";
-        slideIds();
-    } else if (name == "home-page") {
-        c.title = "Home";
-        c.elementType = "collections";
+        std::vector<std::string> slideIds;
+        for (const auto& slide : slides())
+            slideIds.push_back(slide.id);
+        return Collection{.title = "Featured", .elementType = "slides", .members = std::move(slideIds)};
+    }
+    if (name == "home-page") {
+        std::vector<std::string> rows;
         for (const auto& child :
              {"home-dynamic-carousel", "home-latest-episodes", "home-featured-shows", "home-just-added",
               "home-latest-clips", "home-classics", "home-comedy", "home-crime"})
-            c.members.push_back(std::string("collection-") + child);
-    } else if (name == "home-latest-episodes" || name == "home-recent-episodes") {
-        c.title = "Latest Episodes";
-        c.subtitle = "Fresh from last night";
-        c.elementType = "shows";
-        showsWhere([](const Show& s) { return s.category == "Current"; }, 12);
-    } else if (name == "home-featured-shows") {
-        c.title = "Featured Shows";
-        c.tagline = "Hand-picked by our editors";
-        c.elementType = "shows";
-        c.members = featuredShowIds(12, 0);
-    } else if (name == "home-just-added") {
-        c.title = "Just Added";
-        c.elementType = "videos";
-        // The newest aired full episode of each current show, newest first.
-        std::vector<Video> newest;
-        for (const auto& s : m_shows) {
-            if (s.category != "Current" || !s.active)
-                continue;
-            Video best;
-            for (const auto& v : videos(s.index))
-                if (v.isFullEpisode() && v.available <= m_today + kDay && v.airdate > best.airdate)
-                    best = v;
-            if (!best.id.empty())
-                newest.push_back(best);
-            if (newest.size() >= 30)
-                break;
-        }
-        std::sort(newest.begin(), newest.end(),
-                  [](const Video& a, const Video& b) { return a.airdate > b.airdate; });
-        for (std::size_t i = 0; i < newest.size() && i < 16; ++i)
-            c.members.push_back(newest[i].id);
-    } else if (name == "home-latest-clips" || name == "home-recent-clips") {
-        c.title = "Latest Clips";
-        c.elementType = "shows";
-        c.members = featuredShowIds(8, 3);
-    } else if (name == "home-classics") {
-        c.title = "Timeless Classics";
-        c.subtitle = "Every season, start to finish";
-        c.elementType = "shows";
-        showsWhere([](const Show& s) { return s.category == "Classic"; }, 16);
-    } else if (name == "home-comedy") {
-        c.title = "Comedy Nights";
-        c.elementType = "shows";
-        showsWhere([](const Show& s) { return s.genre == "Comedy" || s.genre == "Family"; }, 16);
-    } else if (name == "home-crime") {
-        c.title = "Crime & Mystery";
-        c.elementType = "shows";
-        showsWhere(
-            [](const Show& s) { return s.genre == "Crime" || s.genre == "Thriller" || s.genre == "Mystery"; },
-            16);
-    } else if (name == "available-shows") {
-        c.title = "All Shows";
-        c.elementType = "shows";
-        showsWhere([](const Show&) { return true; }, static_cast<std::size_t>(-1));
-    } else if (name == "default-search-show-collection") {
-        // Offered by search when a text finds nothing.
-        c.title = "Popular Shows";
-        c.elementType = "shows";
-        c.members = featuredShowIds(10, 1);
-    } else if (name == "end-card-recommendations") {
-        c.title = "You May Also Like";
-        c.elementType = "shows";
-        c.members = featuredShowIds(10, 5);
-    } else if (int row = 0; (parseIdNumbers(name, "tv-row", row) || parseIdNumbers(name, "tv-art", row)) &&
-                            row >= 1 && row <= 4) {
-        // The television rows: "tv-row-<n>" pairs a row's content with "tv-art-<n>", its picture.
-        static const char* const contents[] = {"home-featured-shows", "home-just-added", "home-classics",
-                                               "home-comedy"};
-        if (name.rfind("tv-row", 0) == 0) {
-            c.title = "Row " + std::to_string(row);
-            c.elementType = "collections";
-            c.members = {std::string("collection-") + contents[row - 1],
-                         "collection-tv-art-" + std::to_string(row)};
-        } else {
-            c.title = "Row " + std::to_string(row) + " art";
-            c.elementType = "images";
-            c.members = {"image-show-" + std::to_string((row * 7) % std::max(1, showCount()) + 1) +
-                         "-poster"};
-        }
-    } else {
-        // Per show: "show-<n>-page" (its editorial rows), "show-<n>-more-like-this", "show-<n>-extras".
-        const auto rest = [&](const std::string& suffix) -> const Show* {
-            if (name.size() <= suffix.size() ||
-                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-                return nullptr;
-            return showById(name.substr(0, name.size() - suffix.size()));
-        };
-        if (const Show* s = rest("-page")) {
-            c.title = s->title;
-            c.elementType = "collections";
-            c.members = {"collection-" + s->id + "-extras", "collection-" + s->id + "-more-like-this"};
-        } else if (const Show* s = rest("-more-like-this")) {
-            c.title = "More Like " + s->title;
-            c.elementType = "shows";
-            const Show* self = s;
-            showsWhere([self](const Show& o) { return o.index != self->index && o.genre == self->genre; },
-                       12);
-        } else if (const Show* s = rest("-extras")) {
-            c.title = "Extras";
-            c.subtitle = "Clips and previews";
-            c.elementType = "videos";
-            for (const auto& v : videos(s->index))
-                if (!v.isFullEpisode() && v.available <= m_today)
-                    c.members.push_back(v.id);
-        } else {
-            return std::nullopt;
-        }
+            rows.push_back(std::string("collection-") + child);
+        return Collection{.title = "Home", .elementType = "collections", .members = std::move(rows)};
     }
-    return c;
+    if (name == "home-latest-episodes" || name == "home-recent-episodes")
+        return Collection{.title = "Latest Episodes",
+                          .subtitle = "Fresh from last night",
+                          .elementType = "shows",
+                          .members = activeShowIds(inCategory("Current"), 12)};
+    if (name == "home-featured-shows")
+        return Collection{.title = "Featured Shows",
+                          .tagline = "Hand-picked by our editors",
+                          .elementType = "shows",
+                          .members = featuredShowIds(12, 0)};
+    if (name == "home-just-added")
+        return Collection{.title = "Just Added", .elementType = "videos", .members = newestEpisodeIds(16)};
+    if (name == "home-latest-clips" || name == "home-recent-clips")
+        return Collection{.title = "Latest Clips", .elementType = "shows", .members = featuredShowIds(8, 3)};
+    if (name == "home-classics")
+        return Collection{.title = "Timeless Classics",
+                          .subtitle = "Every season, start to finish",
+                          .elementType = "shows",
+                          .members = activeShowIds(inCategory("Classic"), 16)};
+    if (name == "home-comedy")
+        return Collection{.title = "Comedy Nights",
+                          .elementType = "shows",
+                          .members = activeShowIds(inGenres({"Comedy", "Family"}), 16)};
+    if (name == "home-crime")
+        return Collection{.title = "Crime & Mystery",
+                          .elementType = "shows",
+                          .members = activeShowIds(inGenres({"Crime", "Thriller", "Mystery"}), 16)};
+    if (name == "available-shows")
+        return Collection{.title = "All Shows",
+                          .elementType = "shows",
+                          .members =
+                              activeShowIds([](const Show&) { return true; }, static_cast<std::size_t>(-1))};
+    // Offered by search when a text finds nothing.
+    if (name == "default-search-show-collection")
+        return Collection{
+            .title = "Popular Shows", .elementType = "shows", .members = featuredShowIds(10, 1)};
+    if (name == "end-card-recommendations")
+        return Collection{
+            .title = "You May Also Like", .elementType = "shows", .members = featuredShowIds(10, 5)};
+    return std::nullopt;
+}
+
+std::optional<Collection> Catalogue::televisionRow(const std::string& name) const {
+    // The television rows: "tv-row-<n>" pairs a row's content with "tv-art-<n>", its picture.
+    int row = 0;
+    if (!(parseIdNumbers(name, "tv-row", row) || parseIdNumbers(name, "tv-art", row)) || row < 1 || row > 4)
+        return std::nullopt;
+    static const char* const contents[] = {"home-featured-shows", "home-just-added", "home-classics",
+                                           "home-comedy"};
+    if (name.rfind("tv-row", 0) == 0)
+        return Collection{.title = "Row " + std::to_string(row),
+                          .elementType = "collections",
+                          .members = {std::string("collection-") + contents[row - 1],
+                                      "collection-tv-art-" + std::to_string(row)}};
+    return Collection{
+        .title = "Row " + std::to_string(row) + " art",
+        .elementType = "images",
+        .members = {"image-show-" + std::to_string((row * 7) % std::max(1, showCount()) + 1) + "-poster"}};
+}
+
+std::optional<Collection> Catalogue::showCollection(const std::string& name) const {
+    // Per show: "show-<n>-page" (its editorial rows), "show-<n>-more-like-this", "show-<n>-extras".
+    const auto showBefore = [&](const std::string& suffix) -> const Show* {
+        if (name.size() <= suffix.size() || !name.ends_with(suffix))
+            return nullptr;
+        return showById(name.substr(0, name.size() - suffix.size()));
+    };
+    if (const Show* s = showBefore("-page"))
+        return Collection{
+            .title = s->title,
+            .elementType = "collections",
+            .members = {"collection-" + s->id + "-extras", "collection-" + s->id + "-more-like-this"}};
+    if (const Show* s = showBefore("-more-like-this"))
+        return Collection{.title = "More Like " + s->title,
+                          .elementType = "shows",
+                          .members = activeShowIds(
+                              [s](const Show& o) { return o.index != s->index && o.genre == s->genre; }, 12)};
+    if (const Show* s = showBefore("-extras")) {
+        std::vector<std::string> extras;
+        for (const auto& v : videos(s->index))
+            if (!v.isFullEpisode() && v.available <= m_today)
+                extras.push_back(v.id);
+        return Collection{.title = "Extras",
+                          .subtitle = "Clips and previews",
+                          .elementType = "videos",
+                          .members = std::move(extras)};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Catalogue::activeShowIds(const std::function<bool(const Show&)>& keep,
+                                                  std::size_t limit) const {
+    std::vector<std::string> ids;
+    for (const auto& s : m_shows)
+        if (s.active && keep(s) && ids.size() < limit)
+            ids.push_back(s.id);
+    return ids;
+}
+
+std::vector<std::string> Catalogue::newestEpisodeIds(std::size_t limit) const {
+    // Of the first thirty current shows that have one.
+    std::vector<Video> newest;
+    for (const auto& s : m_shows) {
+        if (s.category != "Current" || !s.active)
+            continue;
+        Video best;
+        for (const auto& v : videos(s.index))
+            if (v.isFullEpisode() && v.available <= m_today + kDay && v.airdate > best.airdate)
+                best = v;
+        if (!best.id.empty())
+            newest.push_back(best);
+        if (newest.size() >= 30)
+            break;
+    }
+    std::sort(newest.begin(), newest.end(),
+              [](const Video& a, const Video& b) { return a.airdate > b.airdate; });
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < newest.size() && i < limit; ++i)
+        ids.push_back(newest[i].id);
+    return ids;
 }
 
 std::optional<Collection> Catalogue::collectionById(const std::string& id) const {
@@ -588,6 +639,81 @@ std::optional<OwnProgramme> ownProgramme(int minute, int weekday, std::uint64_t 
     return std::nullopt;
 }
 
+/// The station's own programme as an airing from a start.
+ScheduleEntry ownAiring(const OwnProgramme& own, Seconds start, int minute) {
+    ScheduleEntry e;
+    e.start = start;
+    e.end = start + own.minutes * 60;
+    e.title = own.title;
+    e.description = own.description;
+    e.rating = own.rating;
+    e.label = minute < 5 * 60 ? "Overnight" : "Live";
+    e.isNew = own.title.find("News") != std::string::npos || own.title.find("Edition") != std::string::npos;
+    return e;
+}
+
+/// An episode of a show of the catalogue as an airing from a start: current shows in prime time,
+/// any by day.
+ScheduleEntry showAiring(const std::vector<Show>& shows, Seconds start, bool prime, std::uint64_t seed) {
+    const Show* pickShow = nullptr;
+    for (int tries = 0; tries < 64 && !pickShow; ++tries) {
+        const Show& s = shows[(seed + static_cast<std::uint64_t>(tries)) % shows.size()];
+        if (!prime || s.category == "Current" || tries == 63)
+            pickShow = &s;
+    }
+    const auto episodes = pickShow->seasons * pickShow->episodesPerSeason;
+    const auto episodeSeed = mix(seed) % static_cast<std::uint64_t>(episodes);
+    const int season = 1 + static_cast<int>(episodeSeed) / pickShow->episodesPerSeason;
+    const int episode = 1 + static_cast<int>(episodeSeed) % pickShow->episodesPerSeason;
+    const auto titleSeed =
+        mix(pickShow->seed + static_cast<std::uint64_t>(season) * 131u + static_cast<std::uint64_t>(episode));
+    ScheduleEntry e;
+    e.start = start;
+    e.end = start + (pickShow->runMinutes > 30 ? 60 : 30) * 60;
+    e.title = pickShow->title;
+    e.episodeTitle = episodeTitle(pickShow->genre, pickShow->seed,
+                                  (season - 1) * pickShow->episodesPerSeason + episode - 1);
+    e.description = episodeSynopsis(pickShow->title, pickShow->genre, titleSeed);
+    e.label = "S" + std::to_string(season) + " E" + std::to_string(episode) + " \xC2\xB7 " + e.episodeTitle;
+    e.rating = pickShow->rating;
+    e.season = season;
+    e.episode = episode;
+    e.seriesId = "series-" + std::to_string(pickShow->index + 1);
+    e.isNew = prime && pickShow->category == "Current" && seed % 3 == 0;
+    e.audioDescription = seed % 4 == 0;
+    return e;
+}
+
+/// A test's insertion cuts short what was on when it starts, and takes over from there.
+ScheduleEntry withInsertions(ScheduleEntry e, const std::vector<schedule::Insertion>& insertions,
+                             const std::string& stationSlug) {
+    for (const auto& insertion : insertions)
+        if (insertion.start > e.start && insertion.start < e.end)
+            e.end = insertion.start;
+    const auto over = std::find_if(insertions.begin(), insertions.end(),
+                                   [&](const schedule::Insertion& i) { return i.start == e.start; });
+    if (over == insertions.end())
+        return e;
+    ScheduleEntry changed;
+    changed.start = over->start;
+    changed.end = over->start + over->minutes * 60LL;
+    changed.title = over->title;
+    changed.description = over->description;
+    changed.label = "Live";
+    changed.isNew = true;
+    changed.id = "schedule-" + stationSlug + "-" + std::to_string(changed.start) + "-changed";
+    changed.programId = "program-" + stationSlug + "-" + std::to_string(changed.start);
+    return changed;
+}
+
+/// The seed of a station's schedule, from the slug of its bare call sign (FNV-1a).
+std::uint64_t stationSeed(const std::string& stationSlug) {
+    std::uint64_t station = 1469598103934665603ull;
+    for (unsigned char ch : stationSlug)
+        station = (station ^ ch) * 1099511628211ull;
+    return station;
+}
+
 } // namespace
 
 std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seconds from, Seconds to) const {
@@ -597,9 +723,7 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
     // Seeded by the slug, so that a programme id ("program-<slug>-<start>") finds its airing again;
     // the slug of the bare call sign, so that "KOST-TV" airs what "KOST" does.
     const std::string stationSlug = slug(schedule::bareCallSign(callSign));
-    std::uint64_t station = 1469598103934665603ull;
-    for (unsigned char ch : stationSlug)
-        station = (station ^ ch) * 1099511628211ull;
+    const std::uint64_t station = stationSeed(stationSlug);
     // The station's days run in its own zone, 23 or 25 hours long where the clocks change.
     const QTimeZone zone(QByteArray::fromStdString(schedule::stationZone(callSign)));
     const auto insertions = schedule::insertionsFor(callSign);
@@ -614,68 +738,15 @@ std::vector<ScheduleEntry> Catalogue::schedule(const std::string& callSign, Seco
             const QTime local = QDateTime::fromSecsSinceEpoch(t, zone).time();
             const int minute = local.hour() * 60 + local.minute();
             const auto seed = mix(station ^ static_cast<std::uint64_t>(t));
-            ScheduleEntry e;
-            e.start = t;
-            int minutes = 60;
-            bool crosses = false;
-            if (const auto own = ownProgramme(minute, date.dayOfWeek() % 7, seed)) {
-                minutes = own->minutes;
-                crosses = minutes > 60;
-                e.title = own->title;
-                e.description = own->description;
-                e.rating = own->rating;
-                e.label = minute < 5 * 60 ? "Overnight" : "Live";
-                e.isNew = own->title.find("News") != std::string::npos ||
-                          own->title.find("Edition") != std::string::npos;
-            } else {
-                // A show of the catalogue: current ones in prime time, any by day.
-                const bool prime = minute >= 19 * 60;
-                const Show* pickShow = nullptr;
-                for (int tries = 0; tries < 64 && !pickShow; ++tries) {
-                    const Show& s = m_shows[(seed + static_cast<std::uint64_t>(tries)) % m_shows.size()];
-                    if (!prime || s.category == "Current" || tries == 63)
-                        pickShow = &s;
-                }
-                const auto episodes = pickShow->seasons * pickShow->episodesPerSeason;
-                const auto episodeSeed = mix(seed) % static_cast<std::uint64_t>(episodes);
-                const int season = 1 + static_cast<int>(episodeSeed) / pickShow->episodesPerSeason;
-                const int episode = 1 + static_cast<int>(episodeSeed) % pickShow->episodesPerSeason;
-                const auto titleSeed = mix(pickShow->seed + static_cast<std::uint64_t>(season) * 131u +
-                                           static_cast<std::uint64_t>(episode));
-                minutes = pickShow->runMinutes > 30 ? 60 : 30;
-                e.title = pickShow->title;
-                e.episodeTitle = episodeTitle(pickShow->genre, pickShow->seed,
-                                              (season - 1) * pickShow->episodesPerSeason + episode - 1);
-                e.description = episodeSynopsis(pickShow->title, pickShow->genre, titleSeed);
-                e.label = "S" + std::to_string(season) + " E" + std::to_string(episode) + " \xC2\xB7 " +
-                          e.episodeTitle;
-                e.rating = pickShow->rating;
-                e.season = season;
-                e.episode = episode;
-                e.seriesId = "series-" + std::to_string(pickShow->index + 1);
-                e.isNew = prime && pickShow->category == "Current" && seed % 3 == 0;
-                e.audioDescription = seed % 4 == 0;
-            }
-            e.end = crosses ? t + minutes * 60 : std::min(t + minutes * 60, dayEnd);
+            const auto own = ownProgramme(minute, date.dayOfWeek() % 7, seed);
+            ScheduleEntry e =
+                own ? ownAiring(*own, t, minute) : showAiring(m_shows, t, minute >= 19 * 60, seed);
+            // Only a programme longer than an hour, the weekend's late film, runs past midnight.
+            if (e.end - e.start <= 3600)
+                e.end = std::min(e.end, dayEnd);
             e.id = "schedule-" + stationSlug + "-" + std::to_string(t);
             e.programId = "program-" + stationSlug + "-" + std::to_string(t);
-            // A test's insertion cuts short what was on when it starts, and takes over from there.
-            for (const auto& insertion : insertions)
-                if (insertion.start > e.start && insertion.start < e.end)
-                    e.end = insertion.start;
-            const auto over = std::find_if(insertions.begin(), insertions.end(),
-                                           [&](const schedule::Insertion& i) { return i.start == e.start; });
-            if (over != insertions.end()) {
-                e = ScheduleEntry{};
-                e.start = over->start;
-                e.end = over->start + over->minutes * 60LL;
-                e.title = over->title;
-                e.description = over->description;
-                e.label = "Live";
-                e.isNew = true;
-                e.id = "schedule-" + stationSlug + "-" + std::to_string(e.start) + "-changed";
-                e.programId = "program-" + stationSlug + "-" + std::to_string(e.start);
-            }
+            e = withInsertions(std::move(e), insertions, stationSlug);
             t = e.end;
             if (e.start >= from && e.start <= to)
                 out.push_back(std::move(e));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -151,6 +152,15 @@ public:
 private:
     std::vector<Video> makeVideos(const Show& show) const;
     std::vector<std::string> featuredShowIds(int count, int offset) const;
+    /// The first active shows that pass a test, up to a limit.
+    std::vector<std::string> activeShowIds(const std::function<bool(const Show&)>& keep,
+                                           std::size_t limit) const;
+    /// The newest aired full episode of each current show, newest first.
+    std::vector<std::string> newestEpisodeIds(std::size_t limit) const;
+    /// The collections by kind; none where the name is not of that kind.
+    std::optional<Collection> homeCollection(const std::string& name) const;
+    std::optional<Collection> televisionRow(const std::string& name) const;
+    std::optional<Collection> showCollection(const std::string& name) const;
 
     Seconds m_today;
     std::vector<Show> m_shows;
