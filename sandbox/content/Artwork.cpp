@@ -86,146 +86,183 @@ void paintBackground(QPainter& p, const ArtworkDesign& design, Dice& dice, doubl
     p.fillRect(QRectF(0, 0, w, h), second);
 }
 
+/// What a scene paints with: the picture's size, its shorter side (the unit of every shape) and
+/// the show's colours.
+struct Scenery {
+    double w, h, u;
+    QColor accent, glow;
+};
+
+/// Out-of-focus lights, the default.
+void paintBokeh(QPainter& p, Dice& dice, const Scenery& scenery) {
+    const auto& [w, h, u, accent, glow] = scenery;
+    for (int i = 0; i < 22; ++i) {
+        const double radius = u * dice.between(0.03, 0.22);
+        const QPointF c(w * dice.next(), h * dice.between(0.0, 0.8));
+        QRadialGradient g(c, radius);
+        QColor col = i % 3 ? glow : accent;
+        col.setAlpha(static_cast<int>(dice.between(25, 90)));
+        g.setColorAt(0, col);
+        g.setColorAt(0.85, QColor(col.red(), col.green(), col.blue(), col.alpha() / 2));
+        g.setColorAt(1, QColor(col.red(), col.green(), col.blue(), 0));
+        p.setBrush(g);
+        p.drawEllipse(c, radius, radius);
+    }
+}
+
+/// Shafts of light from above, for crime and mystery.
+void paintShafts(QPainter& p, Dice& dice, const Scenery& scenery) {
+    const auto& [w, h, u, accent, glow] = scenery;
+    for (int i = 0; i < 5; ++i) {
+        const double x = w * dice.between(0.3, 1.1), spread = w * dice.between(0.05, 0.18);
+        QPainterPath beam;
+        beam.moveTo(x, -h * 0.05);
+        beam.lineTo(x + spread, -h * 0.05);
+        beam.lineTo(x - w * 0.45 + spread * 3, h * 1.05);
+        beam.lineTo(x - w * 0.45, h * 1.05);
+        beam.closeSubpath();
+        QLinearGradient g(0, 0, 0, h);
+        g.setColorAt(0, QColor(glow.red(), glow.green(), glow.blue(), 70));
+        g.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
+        p.setBrush(g);
+        p.drawPath(beam);
+    }
+}
+
+/// A skyline along the bottom, with a few lit windows.
+void paintSkyline(QPainter& p, Dice& dice, const Scenery& scenery) {
+    const auto& [w, h, u, accent, glow] = scenery;
+    double x = 0;
+    while (x < w) {
+        const double bw = w * dice.between(0.04, 0.1), bh = h * dice.between(0.12, 0.42);
+        p.setBrush(QColor(4, 4, 8, 235));
+        p.drawRect(QRectF(x, h - bh, bw + 1, bh));
+        for (int k = 0; k < 6; ++k)
+            if (dice.next() < 0.5) {
+                p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 120));
+                p.drawRect(QRectF(x + bw * dice.between(0.15, 0.75), h - bh * dice.between(0.2, 0.9),
+                                  u * 0.008, u * 0.012));
+            }
+        x += bw;
+    }
+}
+
+/// Confetti, for comedy and the family.
+void paintConfetti(QPainter& p, Dice& dice, const Scenery& scenery) {
+    const auto& [w, h, u, accent, glow] = scenery;
+    for (int i = 0; i < 36; ++i) {
+        QColor col = i % 2 ? accent : glow;
+        col.setAlpha(static_cast<int>(dice.between(90, 200)));
+        p.setBrush(col);
+        const double s = u * dice.between(0.015, 0.07);
+        p.save();
+        p.translate(w * dice.next(), h * dice.between(0.0, 0.75));
+        p.rotate(dice.between(0, 180));
+        if (i % 3 == 0)
+            p.drawEllipse(QPointF(0, 0), s, s);
+        else
+            p.drawRoundedRect(QRectF(-s, -s * 0.35, s * 2, s * 0.7), s * 0.3, s * 0.3);
+        p.restore();
+    }
+}
+
+/// A ringed planet among stars, for science fiction.
+void paintPlanet(QPainter& p, Dice& dice, const Scenery& scenery) {
+    const auto& [w, h, u, accent, glow] = scenery;
+    for (int i = 0; i < 140; ++i) {
+        p.setBrush(QColor(255, 255, 255, static_cast<int>(dice.between(40, 220))));
+        const double s = u * dice.between(0.001, 0.004);
+        p.drawEllipse(QPointF(w * dice.next(), h * dice.next()), s, s);
+    }
+    const QPointF c(w * dice.between(0.6, 0.8), h * dice.between(0.3, 0.5));
+    const double radius = u * dice.between(0.25, 0.38);
+    QRadialGradient body(c - QPointF(radius * 0.4, radius * 0.4), radius * 1.6);
+    body.setColorAt(0, glow);
+    body.setColorAt(0.5, accent.darker(160));
+    body.setColorAt(1, QColor(0, 0, 0));
+    p.setBrush(body);
+    p.drawEllipse(c, radius, radius);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(glow.red(), glow.green(), glow.blue(), 110), u * 0.012));
+    p.save();
+    p.translate(c);
+    p.rotate(-18);
+    p.drawEllipse(QPointF(0, 0), radius * 1.7, radius * 0.35);
+    p.restore();
+    p.setPen(Qt::NoPen);
+}
+
+/// A sun over ridges, for nature and the outdoors.
+void paintMountains(QPainter& p, Dice& dice, const Scenery& scenery) {
+    const auto& [w, h, u, accent, glow] = scenery;
+    const QPointF sun(w * dice.between(0.55, 0.85), h * dice.between(0.16, 0.3));
+    QRadialGradient disc(sun, u * 0.2);
+    disc.setColorAt(0, QColor(255, 244, 226, 235));
+    disc.setColorAt(0.35, QColor(glow.red(), glow.green(), glow.blue(), 170));
+    disc.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
+    p.setBrush(disc);
+    p.drawEllipse(sun, u * 0.2, u * 0.2);
+    // Ridges fade into the haze with distance: far ones light and low, near ones dark.
+    for (int layer = 0; layer < 4; ++layer) {
+        QPainterPath ridge;
+        const double baseY = h * (0.48 + layer * 0.12);
+        ridge.moveTo(0, h);
+        double x = 0;
+        ridge.lineTo(0, baseY - h * dice.between(0.02, 0.12));
+        while (x < w) {
+            x += w * dice.between(0.08, 0.18);
+            ridge.lineTo(x, baseY - h * dice.between(0.0, 0.16) * (1.0 - layer * 0.15));
+        }
+        ridge.lineTo(w, h);
+        ridge.closeSubpath();
+        const double t = layer / 3.0;
+        QColor near = QColor(6, 6, 10), far = accent;
+        QColor col(static_cast<int>(far.red() * (1 - t) * 0.55 + near.red() * t),
+                   static_cast<int>(far.green() * (1 - t) * 0.55 + near.green() * t),
+                   static_cast<int>(far.blue() * (1 - t) * 0.55 + near.blue() * t));
+        p.setBrush(col);
+        p.drawPath(ridge);
+    }
+}
+
+/// Rings and bubbles, for food and lifestyle.
+void paintRings(QPainter& p, Dice& dice, const Scenery& scenery) {
+    const auto& [w, h, u, accent, glow] = scenery;
+    const QPointF c(w * dice.between(0.6, 0.8), h * dice.between(0.35, 0.6));
+    for (int i = 7; i > 0; --i) {
+        const double radius = u * 0.07 * i;
+        QColor col = i % 2 ? accent : glow;
+        col.setAlpha(28 + i * 6);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(col, u * 0.02));
+        p.drawEllipse(c, radius, radius);
+    }
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 9; ++i) {
+        QColor col = glow;
+        col.setAlpha(static_cast<int>(dice.between(60, 150)));
+        p.setBrush(col);
+        p.drawEllipse(QPointF(w * dice.next(), h * dice.between(0.1, 0.9)), u * 0.012, u * 0.012);
+    }
+}
+
 void paintScene(QPainter& p, const ArtworkDesign& design, Dice& dice, double w, double h) {
-    const double u = std::min(w, h);
-    const QColor accent = rgb(design.palette.accent), glow = rgb(design.palette.glow);
+    const Scenery scenery{w, h, std::min(w, h), rgb(design.palette.accent), rgb(design.palette.glow)};
     p.setPen(Qt::NoPen);
     switch (sceneFor(design.genre)) {
     case Scene::Bokeh:
-        for (int i = 0; i < 22; ++i) {
-            const double radius = u * dice.between(0.03, 0.22);
-            const QPointF c(w * dice.next(), h * dice.between(0.0, 0.8));
-            QRadialGradient g(c, radius);
-            QColor col = i % 3 ? glow : accent;
-            col.setAlpha(static_cast<int>(dice.between(25, 90)));
-            g.setColorAt(0, col);
-            g.setColorAt(0.85, QColor(col.red(), col.green(), col.blue(), col.alpha() / 2));
-            g.setColorAt(1, QColor(col.red(), col.green(), col.blue(), 0));
-            p.setBrush(g);
-            p.drawEllipse(c, radius, radius);
-        }
-        break;
-    case Scene::Shafts: {
-        for (int i = 0; i < 5; ++i) {
-            const double x = w * dice.between(0.3, 1.1), spread = w * dice.between(0.05, 0.18);
-            QPainterPath beam;
-            beam.moveTo(x, -h * 0.05);
-            beam.lineTo(x + spread, -h * 0.05);
-            beam.lineTo(x - w * 0.45 + spread * 3, h * 1.05);
-            beam.lineTo(x - w * 0.45, h * 1.05);
-            beam.closeSubpath();
-            QLinearGradient g(0, 0, 0, h);
-            g.setColorAt(0, QColor(glow.red(), glow.green(), glow.blue(), 70));
-            g.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
-            p.setBrush(g);
-            p.drawPath(beam);
-        }
-        // A skyline along the bottom, with a few lit windows.
-        double x = 0;
-        while (x < w) {
-            const double bw = w * dice.between(0.04, 0.1), bh = h * dice.between(0.12, 0.42);
-            p.setBrush(QColor(4, 4, 8, 235));
-            p.drawRect(QRectF(x, h - bh, bw + 1, bh));
-            for (int k = 0; k < 6; ++k)
-                if (dice.next() < 0.5) {
-                    p.setBrush(QColor(accent.red(), accent.green(), accent.blue(), 120));
-                    p.drawRect(QRectF(x + bw * dice.between(0.15, 0.75), h - bh * dice.between(0.2, 0.9),
-                                      u * 0.008, u * 0.012));
-                }
-            x += bw;
-        }
-        break;
-    }
+        return paintBokeh(p, dice, scenery);
+    case Scene::Shafts:
+        paintShafts(p, dice, scenery);
+        return paintSkyline(p, dice, scenery);
     case Scene::Confetti:
-        for (int i = 0; i < 36; ++i) {
-            QColor col = i % 2 ? accent : glow;
-            col.setAlpha(static_cast<int>(dice.between(90, 200)));
-            p.setBrush(col);
-            const double s = u * dice.between(0.015, 0.07);
-            p.save();
-            p.translate(w * dice.next(), h * dice.between(0.0, 0.75));
-            p.rotate(dice.between(0, 180));
-            if (i % 3 == 0)
-                p.drawEllipse(QPointF(0, 0), s, s);
-            else
-                p.drawRoundedRect(QRectF(-s, -s * 0.35, s * 2, s * 0.7), s * 0.3, s * 0.3);
-            p.restore();
-        }
-        break;
-    case Scene::Planet: {
-        for (int i = 0; i < 140; ++i) {
-            p.setBrush(QColor(255, 255, 255, static_cast<int>(dice.between(40, 220))));
-            const double s = u * dice.between(0.001, 0.004);
-            p.drawEllipse(QPointF(w * dice.next(), h * dice.next()), s, s);
-        }
-        const QPointF c(w * dice.between(0.6, 0.8), h * dice.between(0.3, 0.5));
-        const double radius = u * dice.between(0.25, 0.38);
-        QRadialGradient body(c - QPointF(radius * 0.4, radius * 0.4), radius * 1.6);
-        body.setColorAt(0, glow);
-        body.setColorAt(0.5, accent.darker(160));
-        body.setColorAt(1, QColor(0, 0, 0));
-        p.setBrush(body);
-        p.drawEllipse(c, radius, radius);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(glow.red(), glow.green(), glow.blue(), 110), u * 0.012));
-        p.save();
-        p.translate(c);
-        p.rotate(-18);
-        p.drawEllipse(QPointF(0, 0), radius * 1.7, radius * 0.35);
-        p.restore();
-        p.setPen(Qt::NoPen);
-        break;
-    }
-    case Scene::Mountains: {
-        const QPointF sun(w * dice.between(0.55, 0.85), h * dice.between(0.16, 0.3));
-        QRadialGradient disc(sun, u * 0.2);
-        disc.setColorAt(0, QColor(255, 244, 226, 235));
-        disc.setColorAt(0.35, QColor(glow.red(), glow.green(), glow.blue(), 170));
-        disc.setColorAt(1, QColor(glow.red(), glow.green(), glow.blue(), 0));
-        p.setBrush(disc);
-        p.drawEllipse(sun, u * 0.2, u * 0.2);
-        // Ridges fade into the haze with distance: far ones light and low, near ones dark.
-        for (int layer = 0; layer < 4; ++layer) {
-            QPainterPath ridge;
-            const double baseY = h * (0.48 + layer * 0.12);
-            ridge.moveTo(0, h);
-            double x = 0;
-            ridge.lineTo(0, baseY - h * dice.between(0.02, 0.12));
-            while (x < w) {
-                x += w * dice.between(0.08, 0.18);
-                ridge.lineTo(x, baseY - h * dice.between(0.0, 0.16) * (1.0 - layer * 0.15));
-            }
-            ridge.lineTo(w, h);
-            ridge.closeSubpath();
-            const double t = layer / 3.0;
-            QColor near = QColor(6, 6, 10), far = accent;
-            QColor col(static_cast<int>(far.red() * (1 - t) * 0.55 + near.red() * t),
-                       static_cast<int>(far.green() * (1 - t) * 0.55 + near.green() * t),
-                       static_cast<int>(far.blue() * (1 - t) * 0.55 + near.blue() * t));
-            p.setBrush(col);
-            p.drawPath(ridge);
-        }
-        break;
-    }
-    case Scene::Rings: {
-        const QPointF c(w * dice.between(0.6, 0.8), h * dice.between(0.35, 0.6));
-        for (int i = 7; i > 0; --i) {
-            const double radius = u * 0.07 * i;
-            QColor col = i % 2 ? accent : glow;
-            col.setAlpha(28 + i * 6);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(col, u * 0.02));
-            p.drawEllipse(c, radius, radius);
-        }
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 9; ++i) {
-            QColor col = glow;
-            col.setAlpha(static_cast<int>(dice.between(60, 150)));
-            p.setBrush(col);
-            p.drawEllipse(QPointF(w * dice.next(), h * dice.between(0.1, 0.9)), u * 0.012, u * 0.012);
-        }
-        break;
-    }
+        return paintConfetti(p, dice, scenery);
+    case Scene::Planet:
+        return paintPlanet(p, dice, scenery);
+    case Scene::Mountains:
+        return paintMountains(p, dice, scenery);
+    case Scene::Rings:
+        return paintRings(p, dice, scenery);
     }
 }
 
