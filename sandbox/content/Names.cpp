@@ -2,106 +2,110 @@
 
 #include <array>
 #include <cctype>
-#include <vector>
+#include <iterator>
 
 namespace sandbox::content {
 
 namespace {
 
-const std::vector<ShowIdea>& curatedShows() {
-    static const std::vector<ShowIdea> shows = {
-        {"Harbour Lights", "Drama", false,
-         "In a fishing town on the edge of the North Sea, three sisters inherit a lighthouse, a debt and "
-         "a secret their father kept for thirty years."},
-        {"The Quiet Precinct", "Crime", false,
-         "A night-shift detective with a stammer and a gift for listening works the cases nobody else "
-         "in the precinct wants."},
-        {"Copper & Thyme", "Food", false,
-         "Chef Idris Vale travels to small kitchens across the country and cooks one dinner with the "
-         "people who run them."},
-        {"Skyline Medical", "Drama", false,
-         "The surgeons of a rooftop trauma centre race helicopters, budgets and each other."},
-        {"Half Past Normal", "Comedy", false,
-         "A recently divorced maths teacher moves back in with her parents, her teenage son and a "
-         "parrot that only speaks Portuguese."},
-        {"Northbound", "Thriller", false,
-         "When a sleeper train stops in the middle of nowhere, eleven passengers learn that one of them "
-         "is not who they claim to be."},
-        {"The Brass Office", "Comedy", false,
-         "Life at the least successful advertising agency in Ashford, where every pitch is the one that "
-         "will save the firm."},
-        {"Wildwater", "Nature", false,
-         "A year on the rivers of the high plains, following otters, herons and the people who guard them."},
-        {"Verdict", "Legal", false,
-         "Public defender Nadia Okoro takes the cases that make headlines and the ones that never will."},
-        {"Saturday Kitchen Table", "Lifestyle", false,
-         "Home cooks, one table and a weekly challenge: feed twelve people with what is in the cupboard."},
-        {"Frontier Station", "Science Fiction", false,
-         "The crew of a research outpost on a frozen moon receives a signal that was sent before they "
-         "arrived."},
-        {"The Marlowe Inheritance", "Drama", false,
-         "A family of hoteliers gathers for the reading of a will that leaves everything to a stranger."},
-        {"Late Shift with Ben Adeyemi", "Talk", false,
-         "Conversation, music and a little mischief, live from the studio at the top of the tower."},
-        {"Dead Reckoning", "Crime", false,
-         "A disgraced navigator turned insurance investigator follows lost ships and the money behind them."},
-        {"Good Neighbours", "Comedy", false,
-         "Two households share a wall, a driveway and absolutely nothing else."},
-        {"Evergreen County", "Drama", false,
-         "In a timber town facing its last winter, the sheriff's daughter returns with a plan nobody likes."},
-        {"Build It Back", "Reality", false,
-         "Teams of builders restore storm-damaged homes in thirty days, with the owners watching every "
-         "step."},
-        {"The Signal", "Thriller", false,
-         "A radio engineer starts hearing tomorrow's news on a frequency that should be silent."},
-        {"Little Giants", "Family", false,
-         "Gifted children, their bewildered parents and one very patient head teacher."},
-        {"Open Road", "Travel", false,
-         "Two old friends, one camper van and the back roads between the coast and the mountains."},
-        {"Parkside", "Drama", false,
-         "The residents of a crumbling apartment block fight to keep their homes from the developers next "
-         "door."},
-        {"The Midnight Archive", "Documentary", false,
-         "Historians open sealed boxes from the national archive and follow the stories inside."},
-        {"Second Act", "Comedy", false,
-         "A retired opera singer joins a community theatre and takes over everything."},
-        {"Blue Hour", "Crime", false,
-         "A police photographer notices the same stranger in the background of five crime scenes."},
-        {"Ridgeback", "Western", false,
-         "A widowed rancher and her hired hands hold their land against a railway company."},
-        {"Starlight Diner", "Comedy", true,
-         "The staff and regulars of an all-night diner on Route 9, where the coffee is bad and the advice is "
-         "worse."},
-        {"Inspector Hale", "Crime", true,
-         "A methodical county inspector solves murders in the quiet villages of the downs."},
-        {"The Wexford Years", "Drama", true,
-         "Three generations of a family run a hardware shop through war, peace and supermarkets."},
-        {"Space Patrol Orion", "Science Fiction", true,
-         "The crew of the patrol ship Orion keeps the peace at the edge of charted space."},
-        {"Maple Street", "Family", true,
-         "The Carraways and their five children, one kitchen and a dog called Admiral."},
-        {"Courtroom Nine", "Legal", true,
-         "The judges, lawyers and clerks of the busiest courtroom in the city."},
-        {"Desert Patrol", "Adventure", true,
-         "Two rangers and a helicopter watch over a national park the size of a small country."},
-        {"The Lighthouse Keeper", "Mystery", true,
-         "On a storm-bound island, the keeper's logbook holds the answer to every strange event."},
-        {"Doctor Amsel", "Drama", true,
-         "A country doctor makes house calls across the valley and keeps everyone's secrets."},
-        {"Top Floor", "Comedy", true,
-         "The executives of a toy company compete for the corner office, badly."},
-        {"Golden Valley", "Western", true,
-         "Homesteaders, gold and a town that grows faster than anyone can govern."},
-        {"Midtown Beat", "Crime", true,
-         "Two patrol officers walk the busiest streets of the city, one shift at a time."},
-        {"The Great Bake Off-Road", "Reality", false,
-         "Bakers compete in a travelling tent that never stays in the same field twice."},
-        {"Cold Case Unit", "Crime", false, "A small team reopens the files that the city gave up on."},
-        {"Pacific Rim Kitchens", "Food", false,
-         "Street food, family recipes and the markets of the ocean's coasts."},
-    };
-    return shows;
-}
+/// A hand-written show: title, genre, whether it is a classic, premise.
+struct CuratedShow {
+    const char* title;
+    const char* genre;
+    bool classic;
+    const char* premise;
+};
+
+/// The hand-written shows, the first of every catalogue.
+constexpr CuratedShow kCuratedShows[] = {
+    {"Harbour Lights", "Drama", false,
+     "In a fishing town on the edge of the North Sea, three sisters inherit a lighthouse, a debt and "
+     "a secret their father kept for thirty years."},
+    {"The Quiet Precinct", "Crime", false,
+     "A night-shift detective with a stammer and a gift for listening works the cases nobody else "
+     "in the precinct wants."},
+    {"Copper & Thyme", "Food", false,
+     "Chef Idris Vale travels to small kitchens across the country and cooks one dinner with the "
+     "people who run them."},
+    {"Skyline Medical", "Drama", false,
+     "The surgeons of a rooftop trauma centre race helicopters, budgets and each other."},
+    {"Half Past Normal", "Comedy", false,
+     "A recently divorced maths teacher moves back in with her parents, her teenage son and a "
+     "parrot that only speaks Portuguese."},
+    {"Northbound", "Thriller", false,
+     "When a sleeper train stops in the middle of nowhere, eleven passengers learn that one of them "
+     "is not who they claim to be."},
+    {"The Brass Office", "Comedy", false,
+     "Life at the least successful advertising agency in Ashford, where every pitch is the one that "
+     "will save the firm."},
+    {"Wildwater", "Nature", false,
+     "A year on the rivers of the high plains, following otters, herons and the people who guard them."},
+    {"Verdict", "Legal", false,
+     "Public defender Nadia Okoro takes the cases that make headlines and the ones that never will."},
+    {"Saturday Kitchen Table", "Lifestyle", false,
+     "Home cooks, one table and a weekly challenge: feed twelve people with what is in the cupboard."},
+    {"Frontier Station", "Science Fiction", false,
+     "The crew of a research outpost on a frozen moon receives a signal that was sent before they "
+     "arrived."},
+    {"The Marlowe Inheritance", "Drama", false,
+     "A family of hoteliers gathers for the reading of a will that leaves everything to a stranger."},
+    {"Late Shift with Ben Adeyemi", "Talk", false,
+     "Conversation, music and a little mischief, live from the studio at the top of the tower."},
+    {"Dead Reckoning", "Crime", false,
+     "A disgraced navigator turned insurance investigator follows lost ships and the money behind them."},
+    {"Good Neighbours", "Comedy", false,
+     "Two households share a wall, a driveway and absolutely nothing else."},
+    {"Evergreen County", "Drama", false,
+     "In a timber town facing its last winter, the sheriff's daughter returns with a plan nobody likes."},
+    {"Build It Back", "Reality", false,
+     "Teams of builders restore storm-damaged homes in thirty days, with the owners watching every "
+     "step."},
+    {"The Signal", "Thriller", false,
+     "A radio engineer starts hearing tomorrow's news on a frequency that should be silent."},
+    {"Little Giants", "Family", false,
+     "Gifted children, their bewildered parents and one very patient head teacher."},
+    {"Open Road", "Travel", false,
+     "Two old friends, one camper van and the back roads between the coast and the mountains."},
+    {"Parkside", "Drama", false,
+     "The residents of a crumbling apartment block fight to keep their homes from the developers next "
+     "door."},
+    {"The Midnight Archive", "Documentary", false,
+     "Historians open sealed boxes from the national archive and follow the stories inside."},
+    {"Second Act", "Comedy", false,
+     "A retired opera singer joins a community theatre and takes over everything."},
+    {"Blue Hour", "Crime", false,
+     "A police photographer notices the same stranger in the background of five crime scenes."},
+    {"Ridgeback", "Western", false,
+     "A widowed rancher and her hired hands hold their land against a railway company."},
+    {"Starlight Diner", "Comedy", true,
+     "The staff and regulars of an all-night diner on Route 9, where the coffee is bad and the advice is "
+     "worse."},
+    {"Inspector Hale", "Crime", true,
+     "A methodical county inspector solves murders in the quiet villages of the downs."},
+    {"The Wexford Years", "Drama", true,
+     "Three generations of a family run a hardware shop through war, peace and supermarkets."},
+    {"Space Patrol Orion", "Science Fiction", true,
+     "The crew of the patrol ship Orion keeps the peace at the edge of charted space."},
+    {"Maple Street", "Family", true,
+     "The Carraways and their five children, one kitchen and a dog called Admiral."},
+    {"Courtroom Nine", "Legal", true, "The judges, lawyers and clerks of the busiest courtroom in the city."},
+    {"Desert Patrol", "Adventure", true,
+     "Two rangers and a helicopter watch over a national park the size of a small country."},
+    {"The Lighthouse Keeper", "Mystery", true,
+     "On a storm-bound island, the keeper's logbook holds the answer to every strange event."},
+    {"Doctor Amsel", "Drama", true,
+     "A country doctor makes house calls across the valley and keeps everyone's secrets."},
+    {"Top Floor", "Comedy", true, "The executives of a toy company compete for the corner office, badly."},
+    {"Golden Valley", "Western", true,
+     "Homesteaders, gold and a town that grows faster than anyone can govern."},
+    {"Midtown Beat", "Crime", true,
+     "Two patrol officers walk the busiest streets of the city, one shift at a time."},
+    {"The Great Bake Off-Road", "Reality", false,
+     "Bakers compete in a travelling tent that never stays in the same field twice."},
+    {"Cold Case Unit", "Crime", false, "A small team reopens the files that the city gave up on."},
+    {"Pacific Rim Kitchens", "Food", false,
+     "Street food, family recipes and the markets of the ocean's coasts."},
+};
 
 template <std::size_t N> const char* pick(const std::array<const char*, N>& words, std::uint64_t seed) {
     return words[seed % N];
@@ -321,9 +325,11 @@ std::uint64_t mix(std::uint64_t value) {
 }
 
 ShowIdea showIdea(int index, std::uint64_t seed) {
-    const auto& curated = curatedShows();
-    if (index < static_cast<int>(curated.size()))
-        return curated[static_cast<std::size_t>(index)];
+    constexpr int curated = static_cast<int>(std::size(kCuratedShows));
+    if (index < curated) {
+        const CuratedShow& show = kCuratedShows[index];
+        return {show.title, show.genre, show.classic, show.premise};
+    }
     ShowIdea idea;
     const std::uint64_t a = mix(seed), b = mix(a), c = mix(b), d = mix(c);
     switch (a % 4) {
@@ -341,7 +347,7 @@ ShowIdea showIdea(int index, std::uint64_t seed) {
         break;
     }
     // Thousands of shows need more names than the word lists hold: number the repeats.
-    const auto round = index / static_cast<int>(curated.size() + 200);
+    const auto round = index / (curated + 200);
     if (round > 0)
         idea.title += " " + std::to_string(round + 1);
     idea.genre = pick(kGenres, d);
