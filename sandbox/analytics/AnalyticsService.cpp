@@ -100,6 +100,7 @@ class AnalyticsService final : public Service {
 public:
     std::string name() const override { return "analytics"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         const std::filesystem::path dir(context.options.dataDir);
         auto ids = std::make_shared<Identities>(dir.empty() ? "" : (dir / "analytics-ids.json").string());
@@ -212,6 +213,7 @@ public:
             return 200;
         });
     }
+    // NOLINTEND(readability-function-size)
 
 private:
     static void route(Context& context, const std::string& path, Handler handler) {

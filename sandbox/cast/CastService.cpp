@@ -47,6 +47,7 @@ class CastService final : public Service {
 public:
     std::string name() const override { return "cast"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         for (int i = 0; i < context.options.receivers; ++i)
             add(defaultReceiver(i));
@@ -133,6 +134,7 @@ public:
                               reply(req, res, 202, json::object());
                           });
     }
+    // NOLINTEND(readability-function-size)
 
 private:
     Receiver* add(ReceiverInfo info) {

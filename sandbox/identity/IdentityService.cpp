@@ -81,6 +81,7 @@ class IdentityService : public Service {
 public:
     std::string name() const override { return "identity"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         const std::filesystem::path dir(context.options.dataDir);
         auto accounts =
@@ -319,6 +320,7 @@ public:
                       finish(req, res, 200, {{"expired", true}});
                   });
     }
+    // NOLINTEND(readability-function-size)
 
 private:
     std::shared_ptr<IdentityAccounts> m_accounts;

@@ -69,6 +69,7 @@ class MediaService final : public Service {
 public:
     std::string name() const override { return "media"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         setLiveScheduleShows(context.options.shows);
         if (const char* free = std::getenv("OSTREL_MEDIA_FREE_PROGRAMMES"))
@@ -325,6 +326,7 @@ public:
             journal->record("media", req, 204);
         });
     }
+    // NOLINTEND(readability-function-size)
 };
 
 SANDBOX_REGISTER_SERVICE(MediaService);

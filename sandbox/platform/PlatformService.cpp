@@ -300,6 +300,7 @@ class PlatformService : public Service {
 public:
     std::string name() const override { return "platform"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         auto& http = context.http;
         Journal& journal = context.journal;
@@ -396,6 +397,7 @@ public:
                      json::array({{{"id", asset}, {"type", "episode"}, {"stream", "vod/" + asset}}})}});
         });
     }
+    // NOLINTEND(readability-function-size)
 };
 
 } // namespace

@@ -94,6 +94,7 @@ class ProviderService : public Service {
 public:
     std::string name() const override { return "providers"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         const std::filesystem::path dir(context.options.dataDir);
         m_directory =
@@ -372,6 +373,7 @@ public:
             finish(req, res, 200, {{"token", token}});
         });
     }
+    // NOLINTEND(readability-function-size)
 
 private:
     std::shared_ptr<ProviderDirectory> m_directory;

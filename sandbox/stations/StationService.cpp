@@ -44,6 +44,7 @@ class StationService final : public Service {
 public:
     std::string name() const override { return "stations"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         Journal* journal = &context.journal;
         const std::string base = context.origin + "/stations";
@@ -176,6 +177,7 @@ public:
                    {"eventCallToAction", base + "/events/" + cs + ".json"}});
         });
     }
+    // NOLINTEND(readability-function-size)
 };
 
 SANDBOX_REGISTER_SERVICE(StationService);

@@ -158,6 +158,7 @@ class WexaService : public Service {
 public:
     std::string name() const override { return "wexa"; }
 
+    // NOLINTBEGIN(readability-function-size): the service's route table, each path beside its answer
     void install(Context& context) override {
         const std::filesystem::path dir(context.options.dataDir);
         auto subscribers =
@@ -302,6 +303,7 @@ public:
             finish(req, res, 200, {{"result", "ok"}});
         });
     }
+    // NOLINTEND(readability-function-size)
 };
 
 } // namespace
