@@ -1,7 +1,11 @@
 #include "content/Catalogue.h"
 #include "sandbox_content/ContentServer.h"
+#include "schedule/ScheduleChanges.h"
 
 #include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +79,52 @@ TEST(Catalogue, FiveThousandShowsStayFast) {
     EXPECT_EQ(big.collectionByName("available-shows")->members.size(), 4783u);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2000);
+}
+
+// A station's airings follow one another without a gap, and only the weekend's late film runs on
+// past the station's midnight; a test's insertion cuts short what was on and airs whole.
+TEST(Catalogue, AStationsAiringsJoinUpAndAnInsertionTakesOver) {
+    const Catalogue catalogue(40, kToday);
+    const QTimeZone zone(QByteArray::fromStdString(sandbox::schedule::stationZone("KOST")));
+    const auto localDate = [&](Seconds t) { return QDateTime::fromSecsSinceEpoch(t, zone).date(); };
+    const auto week = catalogue.schedule("KOST", kToday, kToday + 7 * 86400);
+    ASSERT_GT(week.size(), 100u);
+    int films = 0;
+    for (std::size_t i = 0; i < week.size(); ++i) {
+        const auto& e = week[i];
+        if (i > 0) {
+            EXPECT_EQ(e.start, week[i - 1].end) << e.id;
+        }
+        if (localDate(e.start) != localDate(e.end - 1)) {
+            ++films;
+            EXPECT_EQ(e.title.rfind("Late Night Movie: ", 0), 0u) << e.id << " " << e.title;
+            EXPECT_EQ(e.end - e.start, 150 * 60) << e.id;
+        }
+    }
+    EXPECT_EQ(films, 2) << "a Friday's and a Saturday's";
+
+    // A quarter of an hour into an airing of the evening.
+    const auto evening = std::find_if(week.begin(), week.end(), [&](const ScheduleEntry& e) {
+        return QDateTime::fromSecsSinceEpoch(e.start, zone).time().hour() == 20;
+    });
+    ASSERT_NE(evening, week.end());
+    const Seconds start = evening->start + 15 * 60;
+    sandbox::schedule::insert({"kost-tv", start, 45, "Breaking: Harbour Storm", "Live from the quay."});
+    const auto changed = catalogue.schedule("KOST", evening->start, start + 3 * 3600);
+    sandbox::schedule::clearInsertions();
+    ASSERT_GE(changed.size(), 3u);
+    EXPECT_EQ(changed[0].id, evening->id);
+    EXPECT_EQ(changed[0].end, start) << "cut short where the insertion starts";
+    const auto& inserted = changed[1];
+    EXPECT_EQ(inserted.start, start);
+    EXPECT_EQ(inserted.end, start + 45 * 60);
+    EXPECT_EQ(inserted.title, "Breaking: Harbour Storm");
+    EXPECT_EQ(inserted.id, "schedule-kost-" + std::to_string(start) + "-changed");
+    EXPECT_EQ(inserted.programId, "program-kost-" + std::to_string(start));
+    EXPECT_TRUE(inserted.isNew);
+    EXPECT_EQ(changed[2].start, inserted.end);
+    EXPECT_EQ(catalogue.schedule("KOST", evening->start, start + 3 * 3600).at(0).end, evening->end)
+        << "cleared, the listing is as before";
 }
 
 TEST(Catalogue, IdsParseStrictly) {
