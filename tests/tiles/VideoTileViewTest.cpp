@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -581,6 +582,65 @@ TEST_F(TileShelfViewTest, ARecycledShelfComesBackWhereItsOwnRowWasLeft) {
     processEvents();
     EXPECT_EQ(list->property("contentX").toReal(), start + 500);
     delete std::exchange(root, nullptr); // before the shelves it shows
+}
+
+// A shelf the list keeps aside for reuse lets go of its tiles, and their pictures with them:
+// it makes them again for whichever row it is reused for, its own included.
+TEST_F(TileShelfViewTest, AShelfKeptForReuseHoldsNoTilesAndMakesThemAgainWhenReused) {
+    QQuickItem* list = showShelvesHeldBack();
+    ASSERT_TRUE(list);
+    const auto shelfAt = [&](int row) {
+        QQuickItem* shelf = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, shelf), Q_ARG(int, row));
+        return shelf;
+    };
+    std::function<int(QQuickItem*)> tilesOf = [&](QQuickItem* item) {
+        int count = item->objectName().startsWith(QLatin1String("shelfShow_")) ? 1 : 0;
+        for (QQuickItem* child : item->childItems())
+            count += tilesOf(child);
+        return count;
+    };
+    // The tiles made, by the row their names give; each must lie in the shelf shown for that row
+    // (or in the list's current shelf, which it keeps whatever the scroll).
+    const auto tilesOutsideTheirShelf = [&] {
+        int outside = 0;
+        auto* current = list->property("currentItem").value<QQuickItem*>();
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            const QStringList name = item->objectName().split(QLatin1Char('_'));
+            if (name.size() == 3 && name[0] == QLatin1String("shelfShow")) {
+                QQuickItem* own = shelfAt(name[1].toInt());
+                if (!(own && own->isAncestorOf(item)) && !(current && current->isAncestorOf(item)))
+                    ++outside;
+            }
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(list);
+        return outside;
+    };
+    held.incubateFor(1000);
+    processEvents();
+    ASSERT_GT(tilesOf(list), 0);
+
+    // Scrolled far down, the shelves first in sight are kept for reuse, and hold no tiles.
+    list->setProperty("contentY", 3000);
+    processEvents();
+    held.incubateFor(1000);
+    processEvents();
+    ASSERT_EQ(shelfAt(1), nullptr) << "the second shelf is still in the list";
+    EXPECT_EQ(tilesOutsideTheirShelf(), 0);
+
+    // Back at the top, the second row has its tiles again.
+    list->setProperty("contentY", 0);
+    processEvents();
+    held.incubateFor(1000);
+    processEvents();
+    ASSERT_NE(shelfAt(1), nullptr);
+    EXPECT_EQ(tilesOutsideTheirShelf(), 0);
+    EXPECT_GT(tilesOf(shelfAt(1)), 0) << "the second row has no tiles";
+    delete std::exchange(root, nullptr);
+    window.reset();
+    engine.setIncubationController(nullptr);
 }
 
 /// What Qt says, at any level, of a delegate it could not finish.

@@ -89,6 +89,16 @@ Column {
         attaching = false
     }
 
+    // A shelf its list keeps for reuse holds no tiles: they are made again for the row it is
+    // reused for, and a shelf laid out once and pushed out (the page's rows before its insets
+    // came) would otherwise keep a row of tiles and their pictures that nothing shows.
+    ListView.onPooled: {
+        shelf.attaching = true
+        tiles.model = null
+        shelf.attaching = false
+    }
+    ListView.onReused: attachTiles()
+
     // The shelf lets go of its tiles as its list lets go of it, or as its page or the app goes.
     // A list that goes leaves the shelves it kept for reuse to be deleted later, and the tiles
     // such a shelf was still making in the background would go on being made in a page that is
