@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -147,7 +148,9 @@ TEST(BrowseJourney, ArrowsMoveBetweenShelvesAndReturnOpensTheFocusedTile) {
     ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
     ASSERT_TRUE(journey.waitUntilLaunched());
     ASSERT_TRUE(journey.waitUntilVisible("homeTile_0_1"));
-    ASSERT_TRUE(journey.waitUntilVisible("homeRow_1"));
+    // A shelf below to go down to; on a tablet it lies below the window, not yet made.
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    ASSERT_TRUE(journey.waitFor([&] { return shelves->property("count").toInt() > 1; }));
     journey.find(QStringLiteral("homeTile_0_1"))->forceActiveFocus(Qt::TabFocusReason);
     const auto focused = [&] {
         QQuickItem* item = journey.window()->activeFocusItem();
@@ -441,6 +444,66 @@ TEST(BrowseJourney, TheRowsScrollUpOverThePinnedCarousel) {
                std::abs(art->opacity() - 0.5) < 0.01;
     })) << "the carousel stays, the rows rise over it and its artwork is half faded";
     journey.screenshot(QStringLiteral("journey-tablet-home-scrolled"));
+}
+
+// Home left as it opened holds only what it shows: the rows below the window, with their tiles
+// and pictures, are made ahead once the viewer moves the page.
+TEST(BrowseJourney, HomeAtRestMakesOnlyTheRowsInViewAndADragMakesTheNextOnes) {
+    Journey journey({DeviceIdiom::phone});
+    ASSERT_TRUE(journey.ok()) << journey.error().toStdString();
+    ASSERT_TRUE(journey.waitUntilLaunched());
+    ASSERT_TRUE(journey.waitUntilVisible("homeRow_0"));
+    QQuickItem* shelves = journey.find(QStringLiteral("homeShelves"));
+    ASSERT_TRUE(journey.waitUntilSteady([&] {
+        return QVariantList{shelves->property("count"), shelves->property("contentY"),
+                            shelves->property("originY")};
+    }));
+    const QRectF view(QPointF(0, 0), QSizeF(journey.window()->size()));
+    const auto inView = [&](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(view);
+    };
+    const auto shelfAt = [&](int row) {
+        QQuickItem* shelf = nullptr;
+        QMetaObject::invokeMethod(shelves, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, shelf), Q_ARG(int, row));
+        return shelf;
+    };
+    const int rows = shelves->property("count").toInt();
+    int made = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (QQuickItem* shelf = shelfAt(row)) {
+            ++made;
+            EXPECT_TRUE(inView(shelf)) << "row " << row << " is made below the window";
+        }
+    }
+    ASSERT_GE(made, 1);
+    ASSERT_LT(made, rows) << "the page has rows below the window";
+    // Nor does a shelf laid aside for reuse keep its tiles: every tile belongs to a row in view.
+    std::function<void(QQuickItem*)> everyTile = [&](QQuickItem* item) {
+        const QStringList name = item->objectName().split(QLatin1Char('_'));
+        if (name.size() == 3 &&
+            (name[0] == QLatin1String("homeTile") || name[0] == QLatin1String("homeShow"))) {
+            QQuickItem* shelf = shelfAt(name[1].toInt());
+            EXPECT_TRUE(shelf && inView(shelf))
+                << item->objectName().toStdString() << " outside the rows in view";
+        }
+        for (QQuickItem* child : item->childItems())
+            everyTile(child);
+    };
+    everyTile(shelves);
+
+    // Dragged a little, the page makes the next row while it still lies below the window.
+    QQuickItem* next = nullptr;
+    QPoint at = view.center().toPoint();
+    QTest::mousePress(journey.window(), Qt::LeftButton, Qt::NoModifier, at);
+    for (int step = 0; step < 6; ++step) {
+        at.ry() -= 5;
+        QTest::mouseMove(journey.window(), at, 16);
+    }
+    EXPECT_TRUE(journey.waitFor([&] { return (next = shelfAt(made)) != nullptr; })) << "row " << made;
+    if (next) {
+        EXPECT_GT(next->mapToScene(QPointF(0, 0)).y(), view.bottom()) << "row " << made << " came into view";
+    }
+    QTest::mouseRelease(journey.window(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 TEST(BrowseJourney, TurningThePhoneKeepsTheHomeRowsInView) {

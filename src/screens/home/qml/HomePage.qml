@@ -76,6 +76,7 @@ OstrelScreen {
     function focusShelf(row, sceneX) {
         if (row < 0 || row >= shelves.count)
             return false
+        shelves.steppedByViewer = true
         shelves.positionViewAtIndex(row, ListView.Contain)
         const shelf = shelves.itemAtIndex(row)
         return shelf !== null && shelf.focusTileAt(sceneX)
@@ -97,7 +98,11 @@ OstrelScreen {
         anchors.fill: parent
         visible: page.controller.state === ContentState.Ready
         reuseItems: true
-        cacheBuffer: 600
+        // A page left as it opened makes only the rows it shows. The rows beyond its edges, with
+        // their tiles and pictures, are made ahead of a scroll once the viewer moves the page
+        // (a drag, a flick, the wheel over the page itself) or steps down it with the arrow keys.
+        cacheBuffer: scrolledByViewer || steppedByViewer ? 600 : 0
+        property bool steppedByViewer: false
         spacing: Theme.space(3)
         model: page.controller.rows
         T.ScrollBar.vertical: OstrelScrollBar {}
@@ -123,7 +128,10 @@ OstrelScreen {
             id: header
             z: -1
             width: shelves.width
-            height: insets.top + (carousel.visible ? Math.max(carousel.height - shelves.topOffset, 0) : 0)
+            // By the slides, not by whether the carousel shows: the page is laid out before it
+            // shows, and rows laid out then below a header without the carousel's room would be
+            // rows it does not show at rest.
+            height: insets.top + (carousel.slides.count > 0 ? Math.max(carousel.height - shelves.topOffset, 0) : 0)
             // Later, never while the page is still being made (the rows may be there already).
             onHeightChanged: if (!shelves.scrolledByViewer && page.targetOffset === undefined)
                                  Qt.callLater(shelves.positionViewAtBeginning)
