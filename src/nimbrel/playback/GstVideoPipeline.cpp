@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace ostrel {
 namespace {
@@ -344,19 +345,34 @@ void stopReadingMasterPlaylists(GstElement* pipeline) {
     gst_iterator_free(elements);
 }
 
+/// What our code shares with GStreamer's streaming threads: a bus's wake-up, and the playlist
+/// read as it arrives. The media library hands its threads their work behind locks of its own,
+/// which ThreadSanitizer cannot see, and runs them from a pool, one pipeline's work after another's
+/// on the same thread. So each thing shared is made, used and let go under this lock, on every
+/// thread, which orders them where the sanitizer sees it. Nothing held here calls back into it.
+std::mutex& streamsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 /// Brings a pipeline's bus messages to the GUI thread as they are posted. The bus calls its sync
 /// handler on whichever thread posts, and a call may still be under way after the handler has been
 /// replaced; so the handler sees only this object, which the bus keeps alive until its last call
 /// has returned, and which never touches the pipeline. A message raises a flag and posts one drain
-/// to the GUI thread; the messages themselves stay on the bus and are popped there.
+/// to the GUI thread; the messages themselves stay on the bus and are popped there. The flag and
+/// the receiver are guarded by `streamsLock`.
 class BusWakeup final : public std::enable_shared_from_this<BusWakeup> {
 public:
     /// Starts waking `receiver`'s thread with `drain` for every batch of messages on `bus`.
     static std::shared_ptr<BusWakeup> attach(GstBus* bus, QObject* receiver, std::function<void()> drain) {
-        auto wakeup = std::shared_ptr<BusWakeup>(new BusWakeup(receiver, std::move(drain)));
-        gst_bus_set_sync_handler(
-            bus, &BusWakeup::onMessage, new std::shared_ptr<BusWakeup>(wakeup),
-            [](gpointer held) { delete static_cast<std::shared_ptr<BusWakeup>*>(held); });
+        std::shared_ptr<BusWakeup> wakeup;
+        std::shared_ptr<BusWakeup>* held = nullptr;
+        {
+            const std::lock_guard lock(streamsLock());
+            wakeup = std::shared_ptr<BusWakeup>(new BusWakeup(receiver, std::move(drain)));
+            held = new std::shared_ptr<BusWakeup>(wakeup);
+        }
+        gst_bus_set_sync_handler(bus, &BusWakeup::onMessage, held, &BusWakeup::release);
         return wakeup;
     }
 
@@ -364,7 +380,7 @@ public:
     /// nothing. The receiver may go once it has returned.
     void detach(GstBus* bus) {
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        const std::lock_guard lock(m_lock);
+        const std::lock_guard lock(streamsLock());
         m_receiver = nullptr;
         m_attached = false;
     }
@@ -375,31 +391,38 @@ private:
         , m_drain(std::move(drain)) {}
 
     static GstBusSyncReply onMessage(GstBus*, GstMessage*, gpointer held) {
+        const std::lock_guard lock(streamsLock());
         (*static_cast<std::shared_ptr<BusWakeup>*>(held))->raise();
         return GST_BUS_PASS;
     }
 
+    /// Wherever the bus lets go of its handler: on the GUI thread as it is replaced, or on the
+    /// streaming thread whose call returned last.
+    static void release(gpointer held) {
+        const std::lock_guard lock(streamsLock());
+        delete static_cast<std::shared_ptr<BusWakeup>*>(held);
+    }
+
     void raise() {
-        if (m_queued.exchange(true))
+        if (std::exchange(m_queued, true) || !m_receiver)
             return; // a drain is on its way and will pop this message too
-        const std::lock_guard lock(m_lock);
-        if (!m_receiver)
-            return;
-        // Handed over under a lock the thread sanitizer sees, from GStreamer's streaming threads.
         handover::post(m_receiver, [self = shared_from_this()] {
-            if (!self->m_attached)
-                return;
-            // Lowered before popping: a message posted during the drain posts the next one.
-            self->m_queued = false;
-            self->m_drain();
+            bool attached = false;
+            {
+                // Lowered before popping: a message posted during the drain posts the next one.
+                const std::lock_guard lock(streamsLock());
+                attached = self->m_attached;
+                self->m_queued = false;
+            }
+            if (attached)
+                self->m_drain();
         });
     }
 
-    std::mutex m_lock;
-    QObject* m_receiver;    // guarded by m_lock
-    bool m_attached = true; // read and written on the GUI thread
-    std::atomic<bool> m_queued{false};
-    const std::function<void()> m_drain;
+    QObject* m_receiver;
+    bool m_attached = true;
+    bool m_queued = false;
+    const std::function<void()> m_drain; // called on the receiver's thread
 };
 
 class GstVideoPipeline final : public VideoPipeline {
@@ -547,9 +570,10 @@ private:
         g_signal_connect(m_playbin, "element-setup", G_CALLBACK(configureElement), nullptr);
         g_signal_connect(m_playbin, "deep-element-added", G_CALLBACK(&GstVideoPipeline::onElementAdded),
                          nullptr);
-        g_signal_connect_data(m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
-                              new PlaylistRead{this, m_generation, m_captionsLeftOut, m_stillsOnly, {}, 0},
-                              &PlaylistRead::forget, GConnectFlags{});
+        g_signal_connect_data(
+            m_playbin, "source-setup", G_CALLBACK(&GstVideoPipeline::onSourceSetup),
+            PlaylistRead::copyOf({this, m_generation, m_captionsLeftOut, m_stillsOnly, {}, 0}),
+            &PlaylistRead::forget, GConnectFlags{});
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
         if (canDrawPicture(m_item)) {
@@ -668,18 +692,14 @@ private:
         auto* p = static_cast<GstVideoPipeline*>(self);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             if (++p->m_frames == 1)
-                QMetaObject::invokeMethod(
-                    &p->m_context, [p] { p->releaseWhatIsHidden(); }, Qt::QueuedConnection);
+                handover::post(&p->m_context, [p] { p->releaseWhatIsHidden(); });
             // The sink takes this picture as it has handed the last one to the screen, whose
             // redraw is asked for on the GUI thread just before this call reaches it.
             if (p->m_pictureWanted.exchange(false))
-                QMetaObject::invokeMethod(
-                    &p->m_context,
-                    [p] {
-                        if (auto reached = std::exchange(p->m_atPicture, {}))
-                            reached();
-                    },
-                    Qt::QueuedConnection);
+                handover::post(&p->m_context, [p] {
+                    if (auto reached = std::exchange(p->m_atPicture, {}))
+                        reached();
+                });
         } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
                    event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
             GstCaps* caps = nullptr;
@@ -692,7 +712,9 @@ private:
         return GST_PAD_PROBE_OK;
     }
 
-    /// The stream's own playlist as its source downloads it, for one pipeline.
+    /// The stream's own playlist as its source downloads it, for one pipeline. Made on the GUI
+    /// thread, copied where the source is made and read on the source's thread: it is made, read
+    /// and let go under `streamsLock`.
     struct PlaylistRead {
         GstVideoPipeline* pipeline;
         uint64_t generation;
@@ -703,7 +725,15 @@ private:
         /// The playlist's length as its server gave it, while it is held back until whole; -1
         /// once it has passed, or where no length was given and each piece passes as it comes.
         gint64 length = 0;
-        static void forget(gpointer read, GClosure*) { delete static_cast<PlaylistRead*>(read); }
+        static PlaylistRead* copyOf(const PlaylistRead& read) {
+            const std::lock_guard lock(streamsLock());
+            return new PlaylistRead(read);
+        }
+        static void drop(gpointer read) {
+            const std::lock_guard lock(streamsLock());
+            delete static_cast<PlaylistRead*>(read);
+        }
+        static void forget(gpointer read, GClosure*) { drop(read); }
     };
     /// A playlist this long is no playlist a player is handed; reading stops there.
     static constexpr qsizetype kPlaylistReadLimit = 1 << 20;
@@ -743,12 +773,11 @@ private:
         GstPad* pad = gst_element_get_static_pad(source, "src");
         if (!pad)
             return;
-        const auto* setup = static_cast<PlaylistRead*>(read);
         gst_pad_add_probe(
             pad,
             static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-            &GstVideoPipeline::onPlaylistData, new PlaylistRead{*setup},
-            [](gpointer data) { delete static_cast<PlaylistRead*>(data); });
+            &GstVideoPipeline::onPlaylistData, PlaylistRead::copyOf(*static_cast<const PlaylistRead*>(read)),
+            &PlaylistRead::drop);
         gst_object_unref(pad);
     }
 
@@ -770,6 +799,7 @@ private:
     /// are left out, or cannot be shown here). The pipeline is torn down, which stops this
     /// thread, before it goes.
     static GstPadProbeReturn onPlaylistData(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+        const std::lock_guard lock(streamsLock());
         auto* read = static_cast<PlaylistRead*>(data);
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
             GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
@@ -813,13 +843,11 @@ private:
             return GST_PAD_PROBE_OK;
         const PlaylistTraits traits = readPlaylistTraits(read->document);
         read->stillsOnly->store(traits.stillsOnly);
-        QMetaObject::invokeMethod(
-            &read->pipeline->m_context,
-            [p = read->pipeline, generation = read->generation, traits] {
-                if (generation == p->m_generation)
-                    p->playlistRead(traits);
-            },
-            Qt::QueuedConnection);
+        handover::post(&read->pipeline->m_context,
+                       [p = read->pipeline, generation = read->generation, traits] {
+                           if (generation == p->m_generation)
+                               p->playlistRead(traits);
+                       });
         // A playlist of stills is given up as soon as the GUI thread hears of it. The media
         // library never hears its end, so that it starts no downloads that the teardown would
         // race: stopped just after they start, its download thread was seen never to end, and the
@@ -864,13 +892,10 @@ private:
             const double length = GST_BUFFER_DURATION_IS_VALID(buffer)
                                       ? static_cast<double>(GST_BUFFER_DURATION(buffer)) / GST_SECOND
                                       : 2.0;
-            QMetaObject::invokeMethod(
-                &p->m_context,
-                [p, text, at, length] {
-                    if (p->m_listener && !text.isEmpty())
-                        p->m_listener->pipelineCaption(text, at, length);
-                },
-                Qt::QueuedConnection);
+            handover::post(&p->m_context, [p, text, at, length] {
+                if (p->m_listener && !text.isEmpty())
+                    p->m_listener->pipelineCaption(text, at, length);
+            });
         }
         gst_sample_unref(sample);
         return GST_FLOW_OK;
