@@ -112,6 +112,9 @@ function(ostrel_add_test name)
   target_compile_options(test_${name} PRIVATE ${OSTREL_WARNINGS})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} ostrel::testsupport GTest::gtest)
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
+  if(OSTREL_SANITIZE_THREAD)
+    add_dependencies(test_${name} ostrel-vfork-clones) # preloaded by the tsan test preset
+  endif()
   ostrel_test_cases(${name} TARGET test_${name} FILTER "${ARG_FILTER}")
   ostrel_test_timeout(timeout 300)
   set_tests_properties(${name} PROPERTIES
