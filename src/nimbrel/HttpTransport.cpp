@@ -1,5 +1,7 @@
 #include "nimbrel/HttpTransport.h"
 
+#include "net/ReplyFinished.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -49,7 +51,7 @@ void QtNimbrelHttp::send(NimbrelHttpRequest request, QObject* context,
                                                                    : QNetworkRequest::ManualRedirectPolicy);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply* reply = m_manager->sendCustomRequest(req, request.method, request.body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, guard, done] {
+    whenFinished(reply, reply, [reply, guard, done] {
         reply->deleteLater();
         if (!guard)
             return;

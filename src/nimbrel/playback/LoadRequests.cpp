@@ -1,5 +1,7 @@
 #include "nimbrel/playback/LoadRequests.h"
 
+#include "net/ReplyFinished.h"
+
 #include <QNetworkReply>
 
 #include <utility>
@@ -8,12 +10,11 @@ namespace ostrel {
 
 void LoadRequests::answer(QNetworkReply* reply, std::function<void(QNetworkReply*)> done) {
     reply->setParent(&m_scope);
-    QObject::connect(reply, &QNetworkReply::finished, &m_scope,
-                     [this, reply, load = m_load, done = std::move(done)] {
-                         reply->deleteLater();
-                         if (load == m_load)
-                             done(reply);
-                     });
+    whenFinished(reply, &m_scope, [this, reply, load = m_load, done = std::move(done)] {
+        reply->deleteLater();
+        if (load == m_load)
+            done(reply);
+    });
 }
 
 void LoadRequests::send(QNetworkReply* reply) {

@@ -1,6 +1,7 @@
 #include "nimbrel/playback/MeasurementSender.h"
 
 #include "foundation/Log.h"
+#include "net/ReplyFinished.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,13 +39,9 @@ void MeasurementSender::send(const std::string& client, const std::string& event
     request.setTransferTimeout(10000);
     QNetworkReply* reply = m_network.post(request, QByteArray::fromStdString(fields.dump()));
     reply->setParent(this);
-    // The reply carries the client's name, and the handler holds nothing it must free: Qt may let
-    // go of a reply's connections on its network thread.
-    reply->setObjectName(QString::fromStdString(client));
-    connect(reply, &QNetworkReply::finished, reply, [reply] {
+    whenFinished(reply, reply, [reply, client] {
         if (reply->error() != QNetworkReply::NoError)
-            LOG_DEBUG("measurement: " + reply->objectName().toStdString() +
-                      " beacon failed: " + reply->errorString().toStdString());
+            LOG_DEBUG("measurement: " + client + " beacon failed: " + reply->errorString().toStdString());
         reply->deleteLater();
     });
 }
