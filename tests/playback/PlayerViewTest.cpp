@@ -1,9 +1,11 @@
-// The player module on a real window: the picture goes through the GL sink into the QML item, the
-// library's events arrive on its bus in order, and captions and the rating are drawn over it.
+// The player module on a real window: the decoder's pictures go into the video item, which draws
+// them in their colours and shape, the library's events arrive on its bus in order, and captions
+// and the rating are drawn over it.
 #include "nimbrel/Nimbrel.h"
 #include "nimbrel/NimbrelError.h"
 #include "nimbrel/NimbrelEvents.h"
 #include "nimbrel/playback/EnginePlayerModule.h"
+#include "nimbrel/playback/PictureItem.h"
 #include "nimbrel/playback/PlaybackEngine.h"
 #include "nimbrel/playback/PlaybackService.h"
 #include "nimbrel/playback/PlayerContainerViewManager.h"
@@ -21,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(Ostrel_PlaybackPlugin)
 
@@ -31,20 +36,27 @@ namespace {
 using testing::MediaSandbox;
 using testing::waitUntil;
 
+/// A window of `size` that shows black wherever nothing is drawn over it, once it draws.
+std::unique_ptr<QQuickView> blackWindow(QSize size) {
+    auto view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setSource(QUrl(QStringLiteral("data:text/plain,import QtQuick; Rectangle { color: \"black\" }")));
+    view->resize(size);
+    view->show();
+    if (!waitUntil([&] { return view->isExposed() && view->isSceneGraphInitialized(); }, 5000))
+        return nullptr;
+    return view;
+}
+
 class PlayerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sandbox = MediaSandbox::shared();
         ASSERT_NE(sandbox, nullptr);
         prepareVideoOutput(); // before the first window
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->setSource(
-            QUrl(QStringLiteral("data:text/plain,import QtQuick; Rectangle { color: \"black\" }")));
-        view->resize(640, 360);
-        view->show();
-        ASSERT_TRUE(waitUntil([&] { return view->isExposed() && view->isSceneGraphInitialized(); }, 5000));
+        view = blackWindow({640, 360});
+        ASSERT_NE(view, nullptr);
         for (const char* type : {"ZREventTypeContentLoad", "ZREventTypePlaybackStatus",
                                  "ZREventTypePlaybackProgressObserver", "ZREventTypeAdObserver"}) {
             bus.subscribe(type, &receiver, [this](const NimbrelEvent& e) {
@@ -110,9 +122,9 @@ TEST_F(PlayerViewTest, DrawsTheDecodedPictureWithCaptionsAndRatingIntoTheContain
         for (int y = 0; y < frame.height(); y += 16)
             colours.insert(frame.pixel(x, y));
     EXPECT_GT(colours.size(), 8);
-    // Its bars in their colours and order, left to right, as the colours converted for the screen
-    // (by the processor, where a software rasteriser draws) give them. Most of each bar's middle
-    // column is its colour; the pattern's moving band and squares cross the rest.
+    // Its bars in their colours and order, left to right, as the stream's colours converted where
+    // they are drawn give them. Most of each bar's middle column is its colour; the pattern's
+    // moving band and squares cross the rest.
     const QRgb bars[] = {qRgb(255, 0, 0), qRgb(0, 255, 0),   qRgb(255, 255, 0),
                          qRgb(0, 0, 255), qRgb(255, 0, 255), qRgb(0, 255, 255)};
     const int barWidth = frame.width() / 6;
@@ -169,14 +181,14 @@ TEST_F(PlayerViewTest, AViewOpenedAndClosedWithinOneFrameOutlivesNothingItQueued
     auto player = service->playerFactory()("AnvatoPlayer", "VODBasePlayer", Json::object());
     QQuickItem* container = view->rootObject();
     for (int round = 0; round < 150; ++round) {
-        // The video item queues work for the next frame as it enters the window; the view goes first.
+        // The view goes before the window has drawn a frame with its picture item.
         player->setPlayerView(container);
         player->setPlayerView(nullptr);
         QSignalSpy drawn(view.get(), &QQuickWindow::frameSwapped);
         view->update();
         ASSERT_TRUE(drawn.wait(3000)) << "round " << round;
     }
-    // Each item goes once the frame that ran its work is done.
+    // None of the items outlives its view.
     EXPECT_TRUE(
         waitUntil([&] { return view->findChildren<QQuickItem*>(QStringLiteral("video")).isEmpty(); }));
 
@@ -230,6 +242,170 @@ TEST_F(PlayerViewTest, OnlyTheTwoPlayerClassesAreMade) {
     EXPECT_NE(factory("AnvatoPlayer", "a", Json::object()), nullptr);
     EXPECT_NE(factory("NativePlayer", "b", Json::object()), nullptr);
     EXPECT_EQ(factory("FlashPlayer", "c", Json::object()), nullptr);
+}
+
+/// A picture of vertical bars, each one colour given as (Y, Cb, Cr), in the layout a decoder leaves
+/// in memory, its rows padded past the picture's width. Counts the frames alive.
+std::shared_ptr<const VideoFrame> barsPicture(VideoFrame::Layout layout, VideoFrame::Matrix matrix,
+                                              bool fullRange, const std::vector<std::array<uint8_t, 3>>& bars,
+                                              QSize size, std::shared_ptr<std::atomic<int>> alive = {}) {
+    constexpr int kPadding = 24;
+    auto frame = std::make_shared<VideoFrame>();
+    frame->layout = layout;
+    frame->matrix = matrix;
+    frame->fullRange = fullRange;
+    frame->size = size;
+    const QSize chroma((size.width() + 1) / 2, (size.height() + 1) / 2);
+    const int pairs = layout == VideoFrame::Layout::nv12 ? 2 : 1;
+    struct Memory {
+        std::vector<std::vector<uint8_t>> planes;
+        std::shared_ptr<std::atomic<int>> alive;
+        ~Memory() {
+            if (alive)
+                --*alive;
+        }
+    };
+    auto memory = std::make_shared<Memory>();
+    memory->alive = std::move(alive);
+    if (memory->alive)
+        ++*memory->alive;
+    for (int p = 0; p < frame->planeCount(); ++p) {
+        const QSize planeSize = p == 0 ? size : chroma;
+        const int samples = p == 0 ? 1 : pairs;
+        const int stride = planeSize.width() * samples + kPadding;
+        std::vector<uint8_t> bytes(static_cast<size_t>(stride * planeSize.height()), 0x55);
+        for (int y = 0; y < planeSize.height(); ++y)
+            for (int x = 0; x < planeSize.width(); ++x) {
+                const auto& colour =
+                    bars[static_cast<size_t>(x * static_cast<int>(bars.size()) / planeSize.width())];
+                for (int s = 0; s < samples; ++s)
+                    bytes[static_cast<size_t>(y * stride + x * samples + s)] =
+                        colour[static_cast<size_t>(p == 0 ? 0 : p + s)];
+            }
+        frame->planes[static_cast<size_t>(p)] = {bytes.data(), stride, planeSize};
+        memory->planes.push_back(std::move(bytes));
+    }
+    frame->memory = memory;
+    return frame;
+}
+
+class PictureItemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = blackWindow({400, 400});
+        ASSERT_NE(view, nullptr);
+        item = new PictureItem(view->rootObject());
+        item->setSize({400, 400});
+    }
+    /// Whether the window shows `colour` at `at`, give or take what sampling and rounding move.
+    bool shows(QPoint at, QRgb colour, int slack = 10) {
+        const QRgb seen = view->grabWindow().pixel(at);
+        last = seen;
+        return std::abs(qRed(seen) - qRed(colour)) <= slack &&
+               std::abs(qGreen(seen) - qGreen(colour)) <= slack &&
+               std::abs(qBlue(seen) - qBlue(colour)) <= slack;
+    }
+
+    std::unique_ptr<QQuickView> view;
+    PictureItem* item = nullptr;
+    QRgb last = 0;
+};
+
+TEST_F(PictureItemTest, DrawsEachLayoutInTheColoursItsMatrixAndRangeGiveLetterboxed) {
+    struct Case {
+        const char* name;
+        VideoFrame::Layout layout;
+        VideoFrame::Matrix matrix;
+        bool fullRange;
+        std::vector<std::array<uint8_t, 3>> bars; // red, green, blue, a grey
+    };
+    const QRgb expected[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(128, 128, 128)};
+    const Case cases[] = {
+        {"I420, BT.709, limited",
+         VideoFrame::Layout::i420,
+         VideoFrame::Matrix::bt709,
+         false,
+         {{63, 102, 240}, {173, 42, 26}, {32, 240, 118}, {126, 128, 128}}},
+        {"NV12, BT.601, limited",
+         VideoFrame::Layout::nv12,
+         VideoFrame::Matrix::bt601,
+         false,
+         {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {126, 128, 128}}},
+        {"I420, BT.709, full",
+         VideoFrame::Layout::i420,
+         VideoFrame::Matrix::bt709,
+         true,
+         {{54, 99, 255}, {182, 30, 12}, {18, 255, 116}, {128, 128, 128}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 16:9 in a square: bars of black above and below, 400 by 225 of picture between them.
+        item->frames()->put(barsPicture(c.layout, c.matrix, c.fullRange, c.bars, QSize(320, 180)));
+        for (int bar = 0; bar < 4; ++bar) {
+            const QPoint middle(50 + 100 * bar, 200);
+            EXPECT_TRUE(waitUntil([&] { return shows(middle, expected[bar]); }, 3000))
+                << "bar " << bar << " shows #" << std::hex << last;
+        }
+        EXPECT_TRUE(shows({200, 80}, qRgb(0, 0, 0), 0)) << "above the picture #" << std::hex << last;
+        EXPECT_TRUE(shows({150, 92}, expected[1])) << "the picture's top #" << std::hex << last;
+        EXPECT_TRUE(shows({200, 320}, qRgb(0, 0, 0), 0)) << "below the picture #" << std::hex << last;
+    }
+}
+
+TEST_F(PictureItemTest, HoldsOnlyThePicturesItDrawsAndLetsGoOfThemWhenCleared) {
+    auto alive = std::make_shared<std::atomic<int>>(0);
+    const std::vector<std::array<uint8_t, 3>> white = {{235, 128, 128}};
+    // The decoder's thread hands pictures over faster than the window draws them.
+    std::atomic<bool> decoded = false;
+    std::thread decoder([&, slot = item->frames()] {
+        for (int i = 0; i < 200; ++i)
+            slot->put(barsPicture(VideoFrame::Layout::i420, VideoFrame::Matrix::bt709, false, white,
+                                  QSize(64, 36), alive));
+        decoded = true;
+    });
+    while (!decoded)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    decoder.join();
+    ASSERT_TRUE(waitUntil([&] { return shows({200, 200}, qRgb(255, 255, 255)); }, 3000));
+    EXPECT_LE(alive->load(), 2) << "the one drawn and, at most, one waiting";
+
+    item->frames()->clear();
+    EXPECT_TRUE(waitUntil([&] { return shows({200, 200}, qRgb(0, 0, 0), 0); }, 3000)) << std::hex << last;
+    EXPECT_EQ(alive->load(), 0);
+
+    // A pipeline may outlive its item: what it still hands over is held by the slot alone.
+    const std::shared_ptr<PictureSlot> slot = item->frames();
+    delete item;
+    item = nullptr;
+    slot->put(
+        barsPicture(VideoFrame::Layout::i420, VideoFrame::Matrix::bt709, false, white, QSize(64, 36), alive));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alive->load(), 1);
+    slot->clear();
+    EXPECT_EQ(alive->load(), 0);
+}
+
+TEST(FittedPicture, KeepsThePicturesShapeCentredInTheArea) {
+    struct Case {
+        QRectF area;
+        QSize size;
+        double pixelAspect;
+        QRectF fitted;
+    };
+    const Case cases[] = {
+        {{0, 0, 390, 844}, {1280, 720}, 1.0, {0, 312.31, 390, 219.38}}, // an upright phone: bars above, below
+        {{0, 0, 1194, 834}, {1280, 720}, 1.0, {0, 81.19, 1194, 671.63}}, // a tablet
+        {{10, 20, 844, 390}, {640, 480}, 1.0, {172, 20, 520, 390}},      // 4:3 on its side: bars at the sides
+        {{0, 0, 400, 300}, {720, 576}, 64.0 / 45, {0, 37.5, 400, 225}},  // wide pixels: 16:9 shown
+        {{0, 0, 400, 300}, {0, 0}, 1.0, {}},                             // no picture yet
+    };
+    for (const Case& c : cases) {
+        const QRectF fitted = fittedPicture(c.area, c.size, c.pixelAspect);
+        EXPECT_NEAR(fitted.x(), c.fitted.x(), 0.01) << c.size.width() << "x" << c.size.height();
+        EXPECT_NEAR(fitted.y(), c.fitted.y(), 0.01) << c.size.width() << "x" << c.size.height();
+        EXPECT_NEAR(fitted.width(), c.fitted.width(), 0.01) << c.size.width() << "x" << c.size.height();
+        EXPECT_NEAR(fitted.height(), c.fitted.height(), 0.01) << c.size.width() << "x" << c.size.height();
+    }
 }
 
 TEST(StreamAddress, FollowsTheLoadAndRefusesWhatIsNotAPlainId) {

@@ -21,8 +21,7 @@ const QUrl kPlayerPage(QStringLiteral("qrc:/Ostrel/Player/PlayerPage.qml"));
 /// A player with its analytics reporter, ready once the library's configuration is.
 std::unique_ptr<PlayerController> makePlayer(ScreenServices& s, const QString& origin,
                                              const std::optional<analytics::ContentOrigin>& contentOrigin) {
-    // GStreamer's GL side (some six megabytes) is made ready when the first player or show page
-    // opens, not for home; its video item's type is registered before the page's QML is loaded.
+    // GStreamer is initialised when the first player opens, not for home.
     prepareVideoOutput();
     auto reporter = std::make_unique<PlaybackAnalytics>(s.context, s.tracker, origin);
     if (contentOrigin)

@@ -1,27 +1,25 @@
-// The one place that speaks to GStreamer: playbin3 into glsinkbin with qml6glsink (or a counting
-// sink off screen), a synchronised text sink for captions, and the bus read on the GUI thread as
-// its messages arrive.
+// The one place that speaks to GStreamer: playbin3 into an app sink that hands the decoder's
+// pictures to the video item (or a counting sink off screen), a synchronised text sink for
+// captions, and the bus read on the GUI thread as its messages arrive.
 #include "nimbrel/playback/VideoPipeline.h"
 
 #include "foundation/Handover.h"
 #include "foundation/Log.h"
 #include "nimbrel/playback/CaptionFile.h"
+#include "nimbrel/playback/PictureItem.h"
 #include "nimbrel/playback/PlaylistTraits.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
+#include <gst/video/video.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QRunnable>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -63,7 +61,7 @@ constexpr std::array kStreamPlugins{
 /// The elements a pipeline is made of before its stream is known. The first of each kind sets up
 /// its class (its pads, their formats, its properties), which takes longer than making it.
 constexpr std::array kPipelineElements{
-    "playbin3", "glsinkbin", "videoconvert", "capsfilter", "appsink", "fakesink", "volume",
+    "playbin3", "videoconvert", "appsink", "fakesink", "volume",
 };
 
 /// Loads them once, on a worker thread, and makes and drops one of each of the pipeline's own
@@ -143,48 +141,6 @@ PipelineFailure classify(GError* error, const QString& debug) {
     return PipelineFailure::other;
 }
 
-class RenderJob final : public QRunnable {
-public:
-    explicit RenderJob(std::function<void()> fn)
-        : m_fn(std::move(fn)) {}
-    void run() override { m_fn(); }
-
-private:
-    std::function<void()> m_fn;
-};
-
-/// GStreamer's video item queues a render job on itself whenever it enters a window whose scene
-/// graph is up, and that job runs with the window's next frame. A player view that opens and
-/// closes within one frame would free the item before then. So once its view lets go of it, the
-/// item leaves the scene but lives on as the window's child, and is deleted by a render job queued
-/// behind its own.
-void keepUntilItsRenderJobsRan(QQuickItem* item) {
-    static constexpr const char* kKept = "ostrelKeptUntilRendered";
-    if (!item || item->property(kKept).toBool())
-        return;
-    item->setProperty(kKept, true);
-    auto lastWindow = std::make_shared<QPointer<QQuickWindow>>(item->window());
-    QObject::connect(item, &QQuickItem::windowChanged, item, [lastWindow](QQuickWindow* window) {
-        if (window)
-            *lastWindow = window;
-    });
-    QObject::connect(item, &QQuickItem::parentChanged, item, [item, lastWindow](QQuickItem* parent) {
-        QQuickWindow* window = lastWindow->data();
-        if (parent || !window)
-            return; // without its window the item's jobs have gone too
-        item->setVisible(false);
-        item->setParent(window);
-        // Jobs of one stage run in the order queued; the render thread runs them while the GUI
-        // thread waits, so the guard is read safely there.
-        window->scheduleRenderJob(new RenderJob([kept = QPointer<QQuickItem>(item)] {
-                                      if (kept)
-                                          kept->deleteLater();
-                                  }),
-                                  QQuickWindow::BeforeSynchronizingStage);
-        window->update();
-    });
-}
-
 /// The sound sink behind a volume of its own. Without one, playbin makes its own software volume
 /// for the sink, and that element and its pads outlive every pipeline; finding this one, it sets
 /// volume and mute here instead.
@@ -239,61 +195,120 @@ bool inScene(const QQuickItem* item) {
     return item && (item->parentItem() || item->window());
 }
 
-/// Whether the picture can be drawn: the offscreen platform gives GStreamer no window system for
-/// its GL context, so there a clocked sink stands in for the picture.
+/// Whether the picture can be drawn: the offscreen platform draws no window, so there a clocked
+/// sink stands in for the picture.
 bool canDrawPicture(const QQuickItem* item) {
     return inScene(item) && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
-/// What draws OpenGL here: a graphics card, or the processor.
-enum class Rasteriser { unknown, graphicsCard, software };
-Rasteriser g_rasteriser = Rasteriser::unknown; // learnt on the GUI thread before the first sink
+/// The pictures the video item takes, as the decoder gives them: planar YUV in memory, which the
+/// item's shader converts where the picture is drawn.
+constexpr const char* kPictureCaps = "video/x-raw, format=(string){ I420, NV12 }";
 
-/// Asks a context of its own, once: every window and the video sink's context draw with the same.
-Rasteriser learnRasteriser() {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return Rasteriser::unknown;
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface))
-        return Rasteriser::unknown;
-    const QByteArray renderer(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
-    context.doneCurrent();
-    LOG_INFO("playback: pictures are drawn by " + renderer.toStdString());
-    return isSoftwareRasteriser(renderer) ? Rasteriser::software : Rasteriser::graphicsCard;
+/// The app sink's own, on its streaming thread: where its pictures go, and the format of those
+/// last seen.
+struct PictureHandover {
+    std::shared_ptr<PictureSlot> slot;
+    GstCaps* caps = nullptr;
+    GstVideoInfo info{};
+    static void forget(gpointer data) {
+        auto* handover = static_cast<PictureHandover*>(data);
+        gst_caps_replace(&handover->caps, nullptr);
+        delete handover;
+    }
+};
+
+VideoFrame::Matrix colourMatrixOf(const GstVideoInfo& info) {
+    switch (info.colorimetry.matrix) {
+    case GST_VIDEO_COLOR_MATRIX_BT601:
+    case GST_VIDEO_COLOR_MATRIX_FCC:
+        return VideoFrame::Matrix::bt601;
+    case GST_VIDEO_COLOR_MATRIX_BT709:
+    case GST_VIDEO_COLOR_MATRIX_SMPTE240M:
+        return VideoFrame::Matrix::bt709;
+    default: // unsaid: as a picture of that size usually is
+        return GST_VIDEO_INFO_HEIGHT(&info) <= 576 ? VideoFrame::Matrix::bt601 : VideoFrame::Matrix::bt709;
+    }
 }
 
-/// The video item's sink. The decoder gives planar YUV, which the sink turns into RGBA in a shader
-/// of the GL context. A software rasteriser runs that shader for every pixel of every picture, at
-/// more processor time than all the rest of playing together; there the processor's own vector
-/// code converts the picture instead, and the GL context is handed RGBA to upload as it is.
-GstElement* makePictureSink(QQuickItem* item) {
-    GstElement* gl = gst_element_factory_make("glsinkbin", nullptr);
-    GstElement* qml = gst_element_factory_make("qml6glsink", nullptr);
-    g_object_set(qml, "widget", item, nullptr);
-    g_object_set(gl, "sink", qml, nullptr);
-    if (g_rasteriser != Rasteriser::software)
-        return gl;
-    GstElement* convert = gst_element_factory_make("videoconvert", nullptr);
-    GstElement* rgba = gst_element_factory_make("capsfilter", nullptr);
-    if (!convert || !rgba) {
-        if (convert)
-            gst_object_unref(convert);
-        if (rgba)
-            gst_object_unref(rgba);
-        return gl;
+/// The sample's picture, mapped in place and held mapped for as long as the frame lives.
+std::shared_ptr<const VideoFrame> frameOf(GstSample* sample, PictureHandover& handover) {
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!caps || !buffer)
+        return nullptr;
+    if (caps != handover.caps) {
+        if (!gst_video_info_from_caps(&handover.info, caps))
+            return nullptr;
+        gst_caps_replace(&handover.caps, caps);
     }
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
-    g_object_set(rgba, "caps", caps, nullptr);
+    const GstVideoInfo& info = handover.info;
+    auto mapped = std::make_unique<GstVideoFrame>();
+    if (!gst_video_frame_map(mapped.get(), &info, buffer, GST_MAP_READ)) // holds the buffer
+        return nullptr;
+    auto frame = std::make_shared<VideoFrame>();
+    frame->layout = GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_NV12 ? VideoFrame::Layout::nv12
+                                                                          : VideoFrame::Layout::i420;
+    frame->matrix = colourMatrixOf(info);
+    frame->fullRange = info.colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255;
+    frame->size = QSize(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
+    if (GST_VIDEO_INFO_PAR_N(&info) > 0 && GST_VIDEO_INFO_PAR_D(&info) > 0)
+        frame->pixelAspect = static_cast<double>(GST_VIDEO_INFO_PAR_N(&info)) / GST_VIDEO_INFO_PAR_D(&info);
+    for (int i = 0; i < frame->planeCount(); ++i) {
+        const int component = i == 0 ? 0 : 1; // a chroma plane has the first chroma's size
+        frame->planes[static_cast<size_t>(i)] = {
+            static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(mapped.get(), i)),
+            GST_VIDEO_FRAME_PLANE_STRIDE(mapped.get(), i),
+            QSize(GST_VIDEO_FRAME_COMP_WIDTH(mapped.get(), component),
+                  GST_VIDEO_FRAME_COMP_HEIGHT(mapped.get(), component))};
+    }
+    frame->memory = std::shared_ptr<GstVideoFrame>(mapped.release(), [](GstVideoFrame* held) {
+        gst_video_frame_unmap(held);
+        delete held;
+    });
+    return frame;
+}
+
+/// On the sink's streaming thread, for the picture it prerolls on and each it renders in time.
+template <GstSample* (*pull)(GstAppSink*)> GstFlowReturn handOverPicture(GstAppSink* sink, gpointer data) {
+    auto* handover = static_cast<PictureHandover*>(data);
+    if (GstSample* sample = pull(sink)) {
+        if (auto frame = frameOf(sample, *handover))
+            handover->slot->put(std::move(frame));
+        gst_sample_unref(sample);
+    }
+    return GST_FLOW_OK;
+}
+
+/// Tells the decoder that the sink reads planes at any stride and offset, so that it hands over
+/// its own buffers rather than copying each picture into a plain one.
+GstPadProbeReturn acceptVideoMeta(GstPad*, GstPadProbeInfo* info, gpointer) {
+    GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+    if (query && GST_QUERY_TYPE(query) == GST_QUERY_ALLOCATION &&
+        !gst_query_find_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr))
+        gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+    return GST_PAD_PROBE_OK;
+}
+
+/// The video item's sink: synchronised to the clock as a video sink is, dropping pictures that
+/// come too late to be worth drawing and telling the decoder so.
+GstElement* makePictureSink(PictureItem& item) {
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    GstCaps* caps = gst_caps_from_string(kPictureCaps);
+    g_object_set(sink, "caps", caps, "sync", TRUE, "qos", TRUE, "max-lateness",
+                 static_cast<gint64>(20 * GST_MSECOND), "max-buffers", 1, "enable-last-sample", FALSE,
+                 nullptr);
     gst_caps_unref(caps);
-    GstElement* bin = gst_bin_new(nullptr);
-    gst_bin_add_many(GST_BIN(bin), convert, rgba, gl, nullptr);
-    gst_element_link_many(convert, rgba, gl, nullptr);
-    GstPad* pad = gst_element_get_static_pad(convert, "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
-    gst_object_unref(pad);
-    return bin;
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &handOverPicture<&gst_app_sink_pull_preroll>;
+    callbacks.new_sample = &handOverPicture<&gst_app_sink_pull_sample>;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, new PictureHandover{item.frames()},
+                               &PictureHandover::forget);
+    if (GstPad* pad = gst_element_get_static_pad(sink, "sink")) {
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, &acceptVideoMeta, nullptr, nullptr);
+        gst_object_unref(pad);
+    }
+    return sink;
 }
 
 GstPadProbeReturn dropEndOfStream(GstPad*, GstPadProbeInfo* info, gpointer) {
@@ -435,10 +450,7 @@ public:
     ~GstVideoPipeline() override { teardown(); }
 
     void setListener(PipelineListener* listener) override { m_listener = listener; }
-    void setVideoItem(QQuickItem* item) override {
-        keepUntilItsRenderJobsRan(item);
-        m_item = item;
-    }
+    void setVideoItem(QQuickItem* item) override { m_item = item; }
     void setMaxBitrate(int kbps) override { m_maxKbps = kbps; }
     void setCaptionsWanted(bool wanted) override {
         m_captionsWanted = wanted;
@@ -463,27 +475,8 @@ public:
         g_object_set(m_playbin, "uri", url.toString(QUrl::FullyEncoded).toUtf8().constData(), nullptr);
         if (m_maxKbps > 0)
             g_object_set(m_playbin, "connection-speed", static_cast<guint64>(m_maxKbps), nullptr);
-        GstElement* playbin = m_playbin;
-        gst_object_ref(playbin);
-        m_current->store(playbin);
-        auto start = [playbin, current = m_current] {
-            // A pipeline torn down or replaced meanwhile stays down.
-            if (current->load() == playbin) {
-                gst_element_set_state(playbin, GST_STATE_READY);
-                gst_element_set_state(playbin, GST_STATE_PAUSED);
-            }
-            gst_object_unref(playbin);
-        };
-        // The GL sink takes its context from the item, which gets it in a render job queued when
-        // it entered the window: the sink cannot leave NULL before that job has run, and a loaded
-        // machine may not have drawn the frame that runs it yet. A job queued now runs after it.
-        // Only the GL sink needs its state change made on the render thread.
-        QQuickWindow* window = canDrawPicture(m_item) ? m_item->window() : nullptr;
-        if (window && window->isSceneGraphInitialized()) {
-            window->scheduleRenderJob(new RenderJob(start), QQuickWindow::BeforeSynchronizingStage);
-            window->update(); // the job runs with the next frame
-        } else
-            start();
+        gst_element_set_state(m_playbin, GST_STATE_READY);
+        gst_element_set_state(m_playbin, GST_STATE_PAUSED);
     }
 
     void play() override {
@@ -576,8 +569,10 @@ private:
             &PlaylistRead::forget, GConnectFlags{});
         GstElement* video = nullptr;
         GstElement* probeTarget = nullptr;
-        if (canDrawPicture(m_item)) {
-            video = makePictureSink(m_item.data());
+        auto* item = qobject_cast<PictureItem*>(m_item.data());
+        if (item && canDrawPicture(item)) {
+            video = makePictureSink(*item);
+            m_pictures = item->frames();
             probeTarget = video;
         } else {
             video = gst_element_factory_make("fakesink", nullptr);
@@ -661,7 +656,6 @@ private:
         m_seekTimer.stop();
         m_pictureWanted = false;
         m_atPicture = {};
-        m_current->store(nullptr);
         if (!m_playbin)
             return;
         ++m_generation;
@@ -675,6 +669,9 @@ private:
         gst_element_set_state(m_playbin, GST_STATE_NULL);
         gst_object_unref(m_playbin);
         m_playbin = nullptr;
+        // The stream's last picture goes with it, back to its decoder.
+        if (m_pictures)
+            std::exchange(m_pictures, nullptr)->clear();
     }
 
     /// A player that covers the window hides the screens beneath it, but the window keeps the
@@ -1044,8 +1041,7 @@ private:
     PipelineListener* m_listener = nullptr;
     QPointer<QQuickItem> m_item;
     GstElement* m_playbin = nullptr;
-    // The pipeline a queued start may still bring up; read on the render thread.
-    std::shared_ptr<std::atomic<GstElement*>> m_current = std::make_shared<std::atomic<GstElement*>>(nullptr);
+    std::shared_ptr<PictureSlot> m_pictures; // where the pipeline's pictures go, if drawn
     std::atomic<uint64_t> m_frames{0};
     std::function<void()> m_atPicture; // on the GUI thread
     std::atomic<bool> m_pictureWanted{false};
@@ -1070,31 +1066,12 @@ private:
 
 } // namespace
 
-bool isSoftwareRasteriser(const QByteArray& renderer) {
-    // A graphics card's driver may name the compiler it is built with ("LLVM 15.0.6"): only the
-    // rasterisers' own names count.
-    const QByteArray name = renderer.toLower();
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (name.contains(software))
-            return true;
-    return false;
-}
-
 void prepareVideoOutput() {
     static bool done = false;
     if (done)
         return;
     done = true;
     gst_init(nullptr, nullptr);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    g_rasteriser = learnRasteriser();
-    // Making the sink once registers its QML type (GstGLQt6VideoItem), which QML files import.
-    if (GstElement* sink = gst_element_factory_make("qml6glsink", nullptr)) {
-        gst_object_ref_sink(sink);
-        gst_object_unref(sink);
-    } else {
-        LOG_WARNING("playback: qml6glsink is missing; install gstreamer1.0-qt6");
-    }
 }
 
 std::unique_ptr<VideoPipeline> makeGstVideoPipeline() {

@@ -1,5 +1,4 @@
 import QtQuick
-import org.freedesktop.gstreamer.Qt6GLVideoItem
 import Ostrel.Playback
 
 // What the player draws into the facade's container view: the picture, the captions in step with
@@ -27,7 +26,7 @@ Item {
 
     anchors.fill: parent
 
-    GstGLQt6VideoItem {
+    PictureItem {
         objectName: "video"
         anchors.fill: parent
     }

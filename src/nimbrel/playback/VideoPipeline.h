@@ -39,7 +39,7 @@ class VideoPipeline {
 public:
     virtual ~VideoPipeline() = default;
     virtual void setListener(PipelineListener* listener) = 0;
-    /// The item that shows the picture (a GstGLQt6VideoItem), or none to decode off screen.
+    /// The item that shows the picture (a PictureItem), or none to decode off screen.
     virtual void setVideoItem(QQuickItem* item) = 0;
     /// A stream is about to be asked for: what every stream needs may be made ready ahead, away
     /// from the GUI thread, while the stream's address is still being authorised.
@@ -78,12 +78,7 @@ public:
 /// The GStreamer pipeline. Only its source file includes GStreamer.
 std::unique_ptr<VideoPipeline> makeGstVideoPipeline();
 
-/// Initialises GStreamer and registers the video item's QML type, selecting the OpenGL scene graph.
-/// Call before the first QML engine loads anything.
+/// Initialises GStreamer, once; the first stream does it too when nothing has.
 void prepareVideoOutput();
-
-/// Whether an OpenGL renderer's name (as `GL_RENDERER` gives it) is of a rasteriser that runs on
-/// the processor, where the pictures' colours are converted by the processor's own code.
-bool isSoftwareRasteriser(const QByteArray& renderer);
 
 } // namespace ostrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "nimbrel/playback/VideoFrame.h"
+
+#include <QSGGeometry>
+#include <QSGGeometryNode>
+
+#include <memory>
+
+namespace ostrel {
+
+class PictureMaterial;
+
+/// The scene-graph node of one picture: its planes as textures, converted to colours as drawn.
+/// Made, changed and deleted on the render thread.
+class PictureNode final : public QSGGeometryNode {
+public:
+    explicit PictureNode(VideoFrame::Layout layout);
+    ~PictureNode() override;
+
+    VideoFrame::Layout layout() const { return m_layout; }
+    /// The picture to draw from the next frame on; uploaded as it is drawn, and held until the
+    /// next one replaces it.
+    void setFrame(std::shared_ptr<const VideoFrame> frame);
+    void setRect(const QRectF& rect);
+    QSize pictureSize() const { return m_size; }
+    double pixelAspect() const { return m_pixelAspect; }
+
+private:
+    VideoFrame::Layout m_layout;
+    QSGGeometry m_geometry;
+    std::unique_ptr<PictureMaterial> m_material;
+    QRectF m_rect;
+    QSize m_size;
+    double m_pixelAspect = 1.0;
+};
+
+} // namespace ostrel
