@@ -9,7 +9,7 @@
 namespace ostrel {
 
 inline void applySceneGraphSettings() {
-    // The video item draws with OpenGL.
+    // OpenGL, whose context the web pages share; the bench's bare player needs it for its GL sink.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The renderer keeps the resource bindings of the batches it lets go for reuse, by default up
     // to 1,024 of them: every screen made again, with new textures, adds a dozen, so a hundred

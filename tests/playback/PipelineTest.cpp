@@ -214,5 +214,15 @@ TEST(PipelinePrepareDeathTest, LoadsTheStreamsPluginsBeforeAnyStreamIsAskedFor) 
         ::testing::ExitedWithCode(0), "");
 }
 
+TEST(SoftwareRasteriser, IsKnownByTheRasterisersOwnNamesNotByTheCompilerACardsDriverNames) {
+    for (const char* software :
+         {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa DRI swrast"})
+        EXPECT_TRUE(isSoftwareRasteriser(software)) << software;
+    for (const char* card :
+         {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+          "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1650/PCIe/SSE2", ""})
+        EXPECT_FALSE(isSoftwareRasteriser(card)) << card;
+}
+
 } // namespace
 } // namespace ostrel
