@@ -244,8 +244,9 @@ TEST_F(PlayerViewTest, OnlyTheTwoPlayerClassesAreMade) {
     EXPECT_EQ(factory("FlashPlayer", "c", Json::object()), nullptr);
 }
 
-/// A picture of vertical bars, each one colour given as (Y, Cb, Cr), in the layout a decoder leaves
-/// in memory, its rows padded past the picture's width. Counts the frames alive.
+/// A picture of vertical bars, each one colour given as (Y, Cb, Cr), or (R, G, B) for RGBA, in the
+/// layout a decoder leaves in memory, its rows padded past the picture's width. Counts the frames
+/// alive.
 std::shared_ptr<const VideoFrame> barsPicture(VideoFrame::Layout layout, VideoFrame::Matrix matrix,
                                               bool fullRange, const std::vector<std::array<uint8_t, 3>>& bars,
                                               QSize size, std::shared_ptr<std::atomic<int>> alive = {}) {
@@ -271,7 +272,8 @@ std::shared_ptr<const VideoFrame> barsPicture(VideoFrame::Layout layout, VideoFr
         ++*memory->alive;
     for (int p = 0; p < frame->planeCount(); ++p) {
         const QSize planeSize = p == 0 ? size : chroma;
-        const int samples = p == 0 ? 1 : pairs;
+        const bool colours = layout == VideoFrame::Layout::rgba;
+        const int samples = colours ? 4 : p == 0 ? 1 : pairs;
         const int stride = planeSize.width() * samples + kPadding;
         std::vector<uint8_t> bytes(static_cast<size_t>(stride * planeSize.height()), 0x55);
         for (int y = 0; y < planeSize.height(); ++y)
@@ -280,7 +282,7 @@ std::shared_ptr<const VideoFrame> barsPicture(VideoFrame::Layout layout, VideoFr
                     bars[static_cast<size_t>(x * static_cast<int>(bars.size()) / planeSize.width())];
                 for (int s = 0; s < samples; ++s)
                     bytes[static_cast<size_t>(y * stride + x * samples + s)] =
-                        colour[static_cast<size_t>(p == 0 ? 0 : p + s)];
+                        colours && s == 3 ? 255 : colour[static_cast<size_t>(colours || p == 0 ? s : p + s)];
             }
         frame->planes[static_cast<size_t>(p)] = {bytes.data(), stride, planeSize};
         memory->planes.push_back(std::move(bytes));
@@ -331,6 +333,11 @@ TEST_F(PictureItemTest, DrawsEachLayoutInTheColoursItsMatrixAndRangeGiveLetterbo
          VideoFrame::Matrix::bt601,
          false,
          {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {126, 128, 128}}},
+        {"RGBA",
+         VideoFrame::Layout::rgba,
+         VideoFrame::Matrix::bt709,
+         false,
+         {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}},
         {"I420, BT.709, full",
          VideoFrame::Layout::i420,
          VideoFrame::Matrix::bt709,

@@ -16,6 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -201,9 +204,34 @@ bool canDrawPicture(const QQuickItem* item) {
     return inScene(item) && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
-/// The pictures the video item takes, as the decoder gives them: planar YUV in memory, which the
-/// item's shader converts where the picture is drawn.
-constexpr const char* kPictureCaps = "video/x-raw, format=(string){ I420, NV12 }";
+/// What draws OpenGL here: a graphics card, or the processor.
+enum class Rasteriser { unknown, graphicsCard, software };
+Rasteriser g_rasteriser = Rasteriser::unknown; // learnt on the GUI thread before the first sink
+
+/// Asks a context of its own, once: every window draws with the same.
+Rasteriser learnRasteriser() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return Rasteriser::unknown;
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface))
+        return Rasteriser::unknown;
+    const QByteArray renderer(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+    context.doneCurrent();
+    LOG_INFO("playback: pictures are drawn by " + renderer.toStdString());
+    return isSoftwareRasteriser(renderer) ? Rasteriser::software : Rasteriser::graphicsCard;
+}
+
+/// The pictures the video item takes: the decoder's planar YUV as it is in memory, which the
+/// item's shader converts where the picture is drawn. A software rasteriser runs that shader on
+/// the processor through its general path, which costs more there than the processor's own vector
+/// code converting every picture (measured on a 640 by 360 stream drawn at 390 by 219) while
+/// the converted picture draws on its fastest path; so there the item is handed colours.
+const char* pictureCaps() {
+    return g_rasteriser == Rasteriser::software ? "video/x-raw, format=(string)RGBA"
+                                                : "video/x-raw, format=(string){ I420, NV12 }";
+}
 
 /// The app sink's own, on its streaming thread: where its pictures go, and the format of those
 /// last seen.
@@ -247,8 +275,17 @@ std::shared_ptr<const VideoFrame> frameOf(GstSample* sample, PictureHandover& ha
     if (!gst_video_frame_map(mapped.get(), &info, buffer, GST_MAP_READ)) // holds the buffer
         return nullptr;
     auto frame = std::make_shared<VideoFrame>();
-    frame->layout = GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_NV12 ? VideoFrame::Layout::nv12
-                                                                          : VideoFrame::Layout::i420;
+    switch (GST_VIDEO_INFO_FORMAT(&info)) {
+    case GST_VIDEO_FORMAT_NV12:
+        frame->layout = VideoFrame::Layout::nv12;
+        break;
+    case GST_VIDEO_FORMAT_RGBA:
+        frame->layout = VideoFrame::Layout::rgba;
+        break;
+    default:
+        frame->layout = VideoFrame::Layout::i420;
+        break;
+    }
     frame->matrix = colourMatrixOf(info);
     frame->fullRange = info.colorimetry.range == GST_VIDEO_COLOR_RANGE_0_255;
     frame->size = QSize(GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info));
@@ -294,7 +331,7 @@ GstPadProbeReturn acceptVideoMeta(GstPad*, GstPadProbeInfo* info, gpointer) {
 /// come too late to be worth drawing and telling the decoder so.
 GstElement* makePictureSink(PictureItem& item) {
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    GstCaps* caps = gst_caps_from_string(kPictureCaps);
+    GstCaps* caps = gst_caps_from_string(pictureCaps());
     g_object_set(sink, "caps", caps, "sync", TRUE, "qos", TRUE, "max-lateness",
                  static_cast<gint64>(20 * GST_MSECOND), "max-buffers", 1, "enable-last-sample", FALSE,
                  nullptr);
@@ -1072,6 +1109,17 @@ void prepareVideoOutput() {
         return;
     done = true;
     gst_init(nullptr, nullptr);
+    g_rasteriser = learnRasteriser();
+}
+
+bool isSoftwareRasteriser(const QByteArray& renderer) {
+    // A graphics card's driver may name the compiler it is built with ("LLVM 15.0.6"): only the
+    // rasterisers' own names count.
+    const QByteArray name = renderer.toLower();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (name.contains(software))
+            return true;
+    return false;
 }
 
 std::unique_ptr<VideoPipeline> makeGstVideoPipeline() {

@@ -10,10 +10,9 @@
 #include <cstring>
 
 namespace ostrel {
-namespace {
 
-/// One plane of the picture as a texture of one or two channels, uploaded from the decoder's
-/// memory as the renderer binds it.
+/// One plane of the picture as a texture of one, two or four channels, uploaded from the
+/// decoder's memory as the renderer binds it.
 class PlaneTexture final : public QSGTexture {
 public:
     explicit PlaneTexture(QRhiTexture::Format format)
@@ -57,7 +56,9 @@ public:
         }
         // Read in place: the frame is held until the next one replaces it, after this frame is
         // drawn.
-        const int rowBytes = plane.size.width() * (m_format == QRhiTexture::RG8 ? 2 : 1);
+        const int rowBytes = plane.size.width() * (m_format == QRhiTexture::R8    ? 1
+                                                   : m_format == QRhiTexture::RG8 ? 2
+                                                                                  : 4);
         const qsizetype bytes = static_cast<qsizetype>(plane.stride) * (plane.size.height() - 1) + rowBytes;
         QRhiTextureSubresourceUploadDescription source(
             QByteArray::fromRawData(reinterpret_cast<const char*>(plane.data), bytes));
@@ -73,6 +74,8 @@ private:
     int m_index = 0;
     bool m_uploaded = true;
 };
+
+namespace {
 
 /// What the shaders' uniform block holds, in its layout.
 struct Uniforms {
@@ -160,11 +163,22 @@ void PictureShader::updateSampledImage(RenderState& state, int binding, QSGTextu
 
 PictureNode::PictureNode(VideoFrame::Layout layout)
     : m_layout(layout)
-    , m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
-    , m_material(std::make_unique<PictureMaterial>(layout)) {
+    , m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4) {
     m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
     setGeometry(&m_geometry);
-    setMaterial(m_material.get());
+    if (layout == VideoFrame::Layout::rgba) {
+        m_colours = std::make_unique<PlaneTexture>(QRhiTexture::RGBA8);
+        for (QSGOpaqueTextureMaterial* material :
+             {&m_opaque, static_cast<QSGOpaqueTextureMaterial*>(&m_blended)}) {
+            material->setTexture(m_colours.get());
+            material->setFiltering(QSGTexture::Linear);
+        }
+        setMaterial(&m_blended);
+        setOpaqueMaterial(&m_opaque);
+    } else {
+        m_material = std::make_unique<PictureMaterial>(layout);
+        setMaterial(m_material.get());
+    }
 }
 
 PictureNode::~PictureNode() = default;
@@ -172,7 +186,10 @@ PictureNode::~PictureNode() = default;
 void PictureNode::setFrame(std::shared_ptr<const VideoFrame> frame) {
     m_size = frame->size;
     m_pixelAspect = frame->pixelAspect;
-    m_material->setFrame(frame);
+    if (m_colours)
+        m_colours->setPlane(frame, 0);
+    else
+        m_material->setFrame(frame);
     markDirty(DirtyMaterial);
 }
 

@@ -4,15 +4,18 @@
 
 #include <QSGGeometry>
 #include <QSGGeometryNode>
+#include <QSGTextureMaterial>
 
 #include <memory>
 
 namespace ostrel {
 
 class PictureMaterial;
+class PlaneTexture;
 
-/// The scene-graph node of one picture: its planes as textures, converted to colours as drawn.
-/// Made, changed and deleted on the render thread.
+/// The scene-graph node of one picture: its planes as textures, converted to colours as drawn (or
+/// drawn as they are, when they are colours already). Made, changed and deleted on the render
+/// thread.
 class PictureNode final : public QSGGeometryNode {
 public:
     explicit PictureNode(VideoFrame::Layout layout);
@@ -29,7 +32,11 @@ public:
 private:
     VideoFrame::Layout m_layout;
     QSGGeometry m_geometry;
-    std::unique_ptr<PictureMaterial> m_material;
+    std::unique_ptr<PictureMaterial> m_material; // for YUV
+    // For colours: Qt's own materials, which a software rasteriser draws on its fastest path.
+    std::unique_ptr<PlaneTexture> m_colours;
+    QSGOpaqueTextureMaterial m_opaque;
+    QSGTextureMaterial m_blended;
     QRectF m_rect;
     QSize m_size;
     double m_pixelAspect = 1.0;

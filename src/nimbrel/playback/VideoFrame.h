@@ -10,12 +10,12 @@
 
 namespace ostrel {
 
-/// One decoded picture in planar YUV, as the decoder left it in memory: its planes are read in
-/// place, and held until the last reader lets go of the frame.
+/// One decoded picture, as the decoder (or, where the processor draws, its converter) left it in
+/// memory: its planes are read in place, and held until the last reader lets go of the frame.
 struct VideoFrame {
     /// I420: a luma plane, then quarter-size Cb and Cr planes. NV12: a luma plane, then one
-    /// quarter-size plane of Cb and Cr pairs.
-    enum class Layout { i420, nv12 };
+    /// quarter-size plane of Cb and Cr pairs. RGBA: one plane of colours, converted already.
+    enum class Layout { i420, nv12, rgba };
     /// How the picture's YUV was derived from RGB.
     enum class Matrix { bt601, bt709 };
 
@@ -33,7 +33,7 @@ struct VideoFrame {
     std::array<Plane, 3> planes{};
     std::shared_ptr<const void> memory; // keeps the planes readable
 
-    int planeCount() const { return layout == Layout::i420 ? 3 : 2; }
+    int planeCount() const { return layout == Layout::i420 ? 3 : layout == Layout::nv12 ? 2 : 1; }
 };
 
 /// The matrix that takes a sample's (Y, Cb, Cr, 1), each read as 0 to 1, to its (R, G, B, 1).

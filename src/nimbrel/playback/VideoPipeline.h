@@ -78,7 +78,12 @@ public:
 /// The GStreamer pipeline. Only its source file includes GStreamer.
 std::unique_ptr<VideoPipeline> makeGstVideoPipeline();
 
-/// Initialises GStreamer, once; the first stream does it too when nothing has.
+/// Initialises GStreamer and learns what draws the pictures, once; the first stream does it too
+/// when nothing has.
 void prepareVideoOutput();
+
+/// Whether an OpenGL renderer's name (as `GL_RENDERER` gives it) is of a rasteriser that runs on
+/// the processor, where the pictures' colours are converted by the processor's own code.
+bool isSoftwareRasteriser(const QByteArray& renderer);
 
 } // namespace ostrel
