@@ -244,15 +244,21 @@ bool Journey::waitUntilAtRest(const QString& objectName) {
     // A page just opened makes its rows as it lays them out, a frame or more later.
     if (!waitForItem(objectName))
         return false;
-    const QPointer<QQuickItem> target(find(objectName));
+    QPointer<QQuickItem> target(find(objectName));
     const auto place = [&] {
         return target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
     };
     QRectF at = place();
     for (const QDeadlineTimer deadline(waitLimit(10'000)); !deadline.hasExpired();) {
         QTest::qWait(20);
-        if (!target)
-            return false;
+        // The item first found may be one its list is making again (a model reset as a page
+        // comes back): the one made in its place is waited on.
+        if (!target) {
+            target = find(objectName);
+            if (target)
+                at = place();
+            continue;
+        }
         const QRectF now = place();
         if (now == at)
             return true;
