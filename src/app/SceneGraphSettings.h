@@ -1,6 +1,7 @@
 #pragma once
-// The scene graph's settings, chosen before any window exists. The bench's baselines (an empty
-// window, a bare player) take the same ones, so that they are the same kind of window as the app's.
+// The scene graph's settings, chosen before the application object exists. The bench's baselines
+// (an empty window, a bare player) take the same ones, so that they are the same kind of window as
+// the app's.
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -23,6 +24,13 @@ inline void applySceneGraphSettings() {
     // without it, the window looks the same.
     if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
         qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    // Where the processor draws OpenGL (Mesa's software rasteriser), each frame is shared out to a
+    // thread per core, which the render thread then waits for. The app's window is small: a frame
+    // of it takes about a millisecond drawn on the render thread itself, and the handoffs cost
+    // more than they share out (a playing episode took about half the processor time drawn so).
+    // Read as the platform first opens OpenGL, before any window; other drivers ignore it.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", "0");
     // Small images (the icons) share one texture, which the renderer otherwise sizes to the
     // window: 512 by 1,024 pixels, 2 MB, made whole with the first icon. The icons shown at
     // once fill a small part of a quarter of that; a larger image gets a texture of its own.

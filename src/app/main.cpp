@@ -1,5 +1,6 @@
 #include "app/AppShell.h"
 #include "app/LinkIntake.h"
+#include "app/SceneGraphSettings.h"
 #include "app/TerminationSignals.h"
 #include "app/TimingMarks.h"
 #include "platform/AppBundle.h"
@@ -25,6 +26,9 @@ QString resourceDirectory() {
 int main(int argc, char* argv[]) {
     shareAllocatorArenas();
     prepareWebPages();
+    // Before the application object: the platform opens OpenGL as it starts, and a software
+    // rasteriser reads its own settings then.
+    applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ostrel"));
 
