@@ -240,8 +240,12 @@ TEST_F(SettingsJourney, APageThatTimedOutStaysFailedWhenTheAnswerComesLateAndTry
         QQuickItem* view = journey->find(QStringLiteral("webPageView"));
         return view && view->property("loading").toBool();
     }));
-    journey->advance(60'000);
-    ASSERT_EQ(webController()->property("state").toInt(), ContentState::Failed);
+    // The page's progress starts its minute again, and a report of it may still come once the
+    // request is out: the minute passes again until the page has given up.
+    ASSERT_TRUE(journey->waitFor([this] {
+        journey->advance(60'000);
+        return webController()->property("state").toInt() == ContentState::Failed;
+    }));
 
     // The held answer is let go.
     ASSERT_TRUE(journey->sandbox().control("DELETE", "/sandbox/faults"));
