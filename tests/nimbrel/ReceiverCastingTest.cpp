@@ -77,16 +77,34 @@ struct ReceiverCasting : ::testing::Test {
                 return &*it;
         return nullptr;
     }
-    /// What the receiver's own player says.
+    /// What the receiver's own player says; asked again while an answer is not a whole state (a
+    /// read of it that failed on the way), for five seconds at most.
     nlohmann::json receiver(const std::string& id) {
-        QNetworkReply* reply =
-            network.get(QNetworkRequest(QUrl(QString::fromStdString(sandbox->url("/cast/receivers/" + id)))));
-        nlohmann::json out;
-        QObject::connect(reply, &QNetworkReply::finished, reply, [&out, reply] {
-            out = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
-            reply->deleteLater();
-        });
-        waitUntil([&] { return !out.is_null(); }, 5000);
+        nlohmann::json out = nlohmann::json::object();
+        bool answered = false;
+        waitUntil(
+            [&] {
+                if (answered)
+                    return true;
+                QNetworkReply* reply = network.get(
+                    QNetworkRequest(QUrl(QString::fromStdString(sandbox->url("/cast/receivers/" + id)))));
+                bool finished = false;
+                const QMetaObject::Connection heard =
+                    QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+                        nlohmann::json state =
+                            nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+                        if (state.is_object()) {
+                            out = std::move(state);
+                            answered = true;
+                        }
+                        finished = true;
+                    });
+                waitUntil([&] { return finished; }, 5000);
+                QObject::disconnect(heard); // an answer later than this finds nothing of ours
+                reply->deleteLater();
+                return answered;
+            },
+            5000);
         return out;
     }
     NimbrelCastMedia clip(double at) const {
