@@ -6,6 +6,7 @@
 #include "Scenarios.h"
 #include "ShowPageIdle.h"
 
+#include "app/SceneGraphSettings.h"
 #include "platform/FreedMemory.h"
 #include "support/SandboxProcess.h"
 #include "ui/kit/WebPages.h"
@@ -19,11 +20,11 @@
 using namespace bench;
 
 int main(int argc, char* argv[]) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The app in this process starts as the app does: its threads share the allocator's arenas,
-    // and the help pages' web engine starts as in the app.
+    // its windows draw as the app's do, and the help pages' web engine starts as in the app.
     ostrel::shareAllocatorArenas();
     ostrel::prepareWebPages();
+    ostrel::applySceneGraphSettings();
     QGuiApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--player-child"))

@@ -73,7 +73,7 @@ GstElement* makePlaybin(const QByteArray& uri, QQuickItem* item) {
 int main(int argc, char* argv[]) {
     gst_init(&argc, &argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    ostrel::applySceneGraphSettings();
+    ostrel::applySceneGraphSettings(ostrel::SceneGraph::openGL);
     QGuiApplication app(argc, argv);
     if (argc < 2)
         return 2;

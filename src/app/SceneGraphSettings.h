@@ -3,14 +3,49 @@
 // (an empty window, a bare player) take the same ones, so that they are the same kind of window as
 // the app's.
 
+#include <QDir>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace ostrel {
 
-inline void applySceneGraphSettings() {
-    // OpenGL, whose context the web pages share; the bench's bare player needs it for its GL sink.
+/// Whether the windows draw with the scene graph's own software renderer. Where the machine has no
+/// graphics card (no render node of the kernel's direct rendering manager), OpenGL would be drawn
+/// by the processor all the same, through Mesa's software rasteriser, which compiles a program for
+/// each of the renderer's shaders and runs each frame through them: in a playing episode that held
+/// some 40 MB more than this. The app's scene is flat (pictures, text, rectangles and the video's
+/// picture), which the software renderer paints where the window changed. Either of Qt's own variables
+/// (`QT_QUICK_BACKEND`, `QSG_RHI_BACKEND`) chooses instead. Decided once, before any window.
+inline bool drawsWithSoftwareRenderer() {
+    static const bool software = [] {
+        if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+            return qgetenv("QT_QUICK_BACKEND") == "software";
+        if (qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+            return false;
+        return QDir(QStringLiteral("/dev/dri"))
+            .entryList({QStringLiteral("renderD*")}, QDir::System)
+            .isEmpty();
+    }();
+    return software;
+}
+
+/// The app's own windows draw as the machine allows; the bench's bare player draws with OpenGL,
+/// which its GStreamer sink needs.
+enum class SceneGraph { asTheMachineAllows, openGL };
+
+/// Once in a process, before its first window: later calls change nothing.
+inline void applySceneGraphSettings(SceneGraph scene = SceneGraph::asTheMachineAllows) {
+    static bool applied = false;
+    if (std::exchange(applied, true))
+        return;
+    if (scene == SceneGraph::asTheMachineAllows && drawsWithSoftwareRenderer()) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return;
+    }
+    // OpenGL, whose context the web pages share.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The renderer keeps the resource bindings of the batches it lets go for reuse, by default up
     // to 1,024 of them: every screen made again, with new textures, adds a dozen, so a hundred

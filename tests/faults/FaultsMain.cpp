@@ -1,3 +1,4 @@
+#include "app/SceneGraphSettings.h"
 #include "support/AnimationDriverNote.h"
 #include "support/GraphicsDriver.h"
 #include "ui/kit/WebPages.h"
@@ -35,9 +36,9 @@ void failOnWarning(QtMsgType type, const QMessageLogContext& context, const QStr
 } // namespace
 
 int main(int argc, char** argv) {
-    // As the app does: the web engine and the OpenGL scene graph are chosen before the application.
+    // As the app does: the scene graph and the web engine are chosen before the application.
     ostrel::prepareWebPages();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    ostrel::applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(failOnWarning);
     ::testing::InitGoogleTest(&argc, argv);

@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -272,7 +273,7 @@ std::shared_ptr<const VideoFrame> barsPicture(VideoFrame::Layout layout, VideoFr
         ++*memory->alive;
     for (int p = 0; p < frame->planeCount(); ++p) {
         const QSize planeSize = p == 0 ? size : chroma;
-        const bool colours = layout == VideoFrame::Layout::rgba;
+        const bool colours = layout == VideoFrame::Layout::rgba || layout == VideoFrame::Layout::rgb32;
         const int samples = colours ? 4 : p == 0 ? 1 : pairs;
         const int stride = planeSize.width() * samples + kPadding;
         std::vector<uint8_t> bytes(static_cast<size_t>(stride * planeSize.height()), 0x55);
@@ -280,9 +281,13 @@ std::shared_ptr<const VideoFrame> barsPicture(VideoFrame::Layout layout, VideoFr
             for (int x = 0; x < planeSize.width(); ++x) {
                 const auto& colour =
                     bars[static_cast<size_t>(x * static_cast<int>(bars.size()) / planeSize.width())];
-                for (int s = 0; s < samples; ++s)
+                for (int s = 0; s < samples; ++s) {
+                    // RGB32 lies in memory as blue, green, red and the unused byte.
+                    const int from = layout == VideoFrame::Layout::rgb32 && s < 3 ? 2 - s : s;
                     bytes[static_cast<size_t>(y * stride + x * samples + s)] =
-                        colours && s == 3 ? 255 : colour[static_cast<size_t>(colours || p == 0 ? s : p + s)];
+                        colours && s == 3 ? 255
+                                          : colour[static_cast<size_t>(colours || p == 0 ? from : p + s)];
+                }
             }
         frame->planes[static_cast<size_t>(p)] = {bytes.data(), stride, planeSize};
         memory->planes.push_back(std::move(bytes));
@@ -338,12 +343,25 @@ TEST_F(PictureItemTest, DrawsEachLayoutInTheColoursItsMatrixAndRangeGiveLetterbo
          VideoFrame::Matrix::bt709,
          false,
          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}},
+        {"RGB32",
+         VideoFrame::Layout::rgb32,
+         VideoFrame::Matrix::bt709,
+         false,
+         {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}},
         {"I420, BT.709, full",
          VideoFrame::Layout::i420,
          VideoFrame::Matrix::bt709,
          true,
          {{54, 99, 255}, {182, 30, 12}, {18, 255, 116}, {128, 128, 128}}},
     };
+    // The renderer the run asks for is the one drawing.
+    const QSGRendererInterface::GraphicsApi drawing = view->rendererInterface()->graphicsApi();
+    if (qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software")) {
+        EXPECT_EQ(drawing, QSGRendererInterface::Software);
+    }
+    if (qEnvironmentVariable("QSG_RHI_BACKEND") == QLatin1String("opengl")) {
+        EXPECT_EQ(drawing, QSGRendererInterface::OpenGL);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // 16:9 in a square: bars of black above and below, 400 by 225 of picture between them.

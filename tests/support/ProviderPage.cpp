@@ -1,5 +1,6 @@
 #include "support/ProviderPage.h"
 
+#include "app/SceneGraphSettings.h"
 #include "support/Journey.h"
 #include "ui/kit/WebPages.h"
 
@@ -43,7 +44,7 @@ public:
 
 bool prepareWebPagesForJourneys() {
     prepareWebPages();
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    applySceneGraphSettings();
     return true;
 }
 

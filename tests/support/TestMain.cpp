@@ -1,3 +1,4 @@
+#include "app/SceneGraphSettings.h"
 #include "support/AnimationDriverNote.h"
 #include "support/GraphicsDriver.h"
 
@@ -28,6 +29,8 @@ void failOnWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // The windows draw as the app's would on this machine.
+    ostrel::applySceneGraphSettings();
     QGuiApplication app(argc, argv);
     qInstallMessageHandler(failOnWarning);
     ::testing::InitGoogleTest(&argc, argv);

@@ -204,14 +204,20 @@ bool canDrawPicture(const QQuickItem* item) {
     return inScene(item) && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
-/// What draws OpenGL here: a graphics card, or the processor.
-enum class Rasteriser { unknown, graphicsCard, software };
+/// What draws the windows here: OpenGL on a graphics card or on the processor, or Qt's own
+/// software renderer, which opens no OpenGL at all.
+enum class Rasteriser { unknown, graphicsCard, software, painter };
 Rasteriser g_rasteriser = Rasteriser::unknown; // learnt on the GUI thread before the first sink
 
 /// Asks a context of its own, once: every window draws with the same.
 Rasteriser learnRasteriser() {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return Rasteriser::unknown;
+    // The backend asked for, by the app or from outside; what the windows draw with once one is made.
+    if (QQuickWindow::sceneGraphBackend() == QLatin1String("software")) {
+        LOG_INFO("playback: pictures are drawn by the scene graph's software renderer");
+        return Rasteriser::painter;
+    }
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext context;
@@ -227,10 +233,19 @@ Rasteriser learnRasteriser() {
 /// item's shader converts where the picture is drawn. A software rasteriser runs that shader on
 /// the processor through its general path, which costs more there than the processor's own vector
 /// code converting every picture (measured on a 640 by 360 stream drawn at 390 by 219) while
-/// the converted picture draws on its fastest path; so there the item is handed colours.
+/// the converted picture draws on its fastest path; so there the item is handed colours. Qt's
+/// software renderer draws an image of each picture: it is handed colours in the order of Qt's own
+/// images, which it takes without a conversion of its own.
 const char* pictureCaps() {
-    return g_rasteriser == Rasteriser::software ? "video/x-raw, format=(string)RGBA"
-                                                : "video/x-raw, format=(string){ I420, NV12 }";
+    switch (g_rasteriser) {
+    case Rasteriser::software:
+        return "video/x-raw, format=(string)RGBA";
+    case Rasteriser::painter:
+        return G_BYTE_ORDER == G_LITTLE_ENDIAN ? "video/x-raw, format=(string)BGRx"
+                                               : "video/x-raw, format=(string)xRGB";
+    default:
+        return "video/x-raw, format=(string){ I420, NV12 }";
+    }
 }
 
 /// The app sink's own, on its streaming thread: where its pictures go, and the format of those
@@ -281,6 +296,10 @@ std::shared_ptr<const VideoFrame> frameOf(GstSample* sample, PictureHandover& ha
         break;
     case GST_VIDEO_FORMAT_RGBA:
         frame->layout = VideoFrame::Layout::rgba;
+        break;
+    case GST_VIDEO_FORMAT_BGRx:
+    case GST_VIDEO_FORMAT_xRGB:
+        frame->layout = VideoFrame::Layout::rgb32;
         break;
     default:
         frame->layout = VideoFrame::Layout::i420;

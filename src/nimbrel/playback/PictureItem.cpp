@@ -3,6 +3,9 @@
 #include "foundation/Handover.h"
 #include "nimbrel/playback/PictureNode.h"
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 namespace ostrel {
 
 void PictureSlot::put(std::shared_ptr<const VideoFrame> frame) {
@@ -42,6 +45,8 @@ PictureItem::~PictureItem() {
 }
 
 QSGNode* PictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    if (window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return updatePaintedNode(static_cast<PaintedPictureNode*>(old));
     auto* node = static_cast<PictureNode*>(old);
     if (auto next = m_frames->take()) {
         const std::shared_ptr<const VideoFrame>& frame = *next;
@@ -54,6 +59,21 @@ QSGNode* PictureItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                 node = new PictureNode(frame->layout);
             node->setFrame(frame);
         }
+    }
+    if (node)
+        node->setRect(fittedPicture(boundingRect(), node->pictureSize(), node->pixelAspect()));
+    return node;
+}
+
+QSGNode* PictureItem::updatePaintedNode(PaintedPictureNode* node) {
+    if (auto next = m_frames->take()) {
+        if (!*next) {
+            delete node;
+            return nullptr;
+        }
+        if (!node)
+            node = new PaintedPictureNode(window());
+        node->setFrame(std::move(*next));
     }
     if (node)
         node->setRect(fittedPicture(boundingRect(), node->pictureSize(), node->pixelAspect()));

@@ -11,6 +11,8 @@
 
 namespace ostrel {
 
+class PaintedPictureNode;
+
 /// Where the decoder's thread leaves each picture for its item, which takes the latest as it draws.
 /// The item and the pipeline share it, so either may go first.
 class PictureSlot {
@@ -35,7 +37,8 @@ private:
 
 /// Draws the decoder's YUV pictures as they are, letterboxed in its area: their planes become
 /// single-channel textures on the render thread, and a shader turns them into colours only where
-/// the picture is drawn.
+/// the picture is drawn. Where the window draws with Qt's software renderer, each picture becomes
+/// an image instead.
 class PictureItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -51,6 +54,8 @@ protected:
     void geometryChange(const QRectF& now, const QRectF& before) override;
 
 private:
+    QSGNode* updatePaintedNode(PaintedPictureNode* node);
+
     std::shared_ptr<PictureSlot> m_frames = std::make_shared<PictureSlot>();
 };
 

@@ -1,5 +1,7 @@
 #include "nimbrel/playback/PictureNode.h"
 
+#include <QQuickWindow>
+#include <QSGImageNode>
 #include <QSGMaterial>
 #include <QSGMaterialShader>
 #include <QSGTexture>
@@ -166,8 +168,11 @@ PictureNode::PictureNode(VideoFrame::Layout layout)
     , m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4) {
     m_geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
     setGeometry(&m_geometry);
-    if (layout == VideoFrame::Layout::rgba) {
-        m_colours = std::make_unique<PlaneTexture>(QRhiTexture::RGBA8);
+    if (layout == VideoFrame::Layout::rgba || layout == VideoFrame::Layout::rgb32) {
+        // RGB32's words lie in memory as blue, green, red and the unused byte on the machines the
+        // app runs on, which are little-endian.
+        m_colours = std::make_unique<PlaneTexture>(layout == VideoFrame::Layout::rgba ? QRhiTexture::RGBA8
+                                                                                      : QRhiTexture::BGRA8);
         for (QSGOpaqueTextureMaterial* material :
              {&m_opaque, static_cast<QSGOpaqueTextureMaterial*>(&m_blended)}) {
             material->setTexture(m_colours.get());
@@ -199,6 +204,39 @@ void PictureNode::setRect(const QRectF& rect) {
     m_rect = rect;
     QSGGeometry::updateTexturedRectGeometry(&m_geometry, rect, QRectF(0, 0, 1, 1));
     markDirty(DirtyGeometry);
+}
+
+PaintedPictureNode::PaintedPictureNode(QQuickWindow* window)
+    : m_window(window)
+    , m_image(window->createImageNode()) {
+    m_image->setFiltering(QSGTexture::Linear);
+    appendChildNode(m_image);
+}
+
+PaintedPictureNode::~PaintedPictureNode() {
+    // The child goes after this node's members: it must not be drawn with the texture it names.
+    removeChildNode(m_image);
+    delete m_image;
+}
+
+void PaintedPictureNode::setFrame(std::shared_ptr<const VideoFrame> frame) {
+    const QImage image = pictureImage(*frame);
+    if (image.isNull())
+        return;
+    std::unique_ptr<QSGTexture> texture(m_window->createTextureFromImage(image));
+    if (!texture)
+        return;
+    m_image->setTexture(texture.get());
+    m_image->setSourceRect(QRectF(QPointF(0, 0), QSizeF(image.size())));
+    m_texture = std::move(texture);
+    m_frame = std::move(frame);
+    m_size = m_frame->size;
+    m_pixelAspect = m_frame->pixelAspect;
+}
+
+void PaintedPictureNode::setRect(const QRectF& rect) {
+    if (rect != m_image->rect())
+        m_image->setRect(rect);
 }
 
 } // namespace ostrel

@@ -6,6 +6,9 @@
 #include <QSGGeometryNode>
 #include <QSGTextureMaterial>
 
+class QQuickWindow;
+class QSGImageNode;
+
 #include <memory>
 
 namespace ostrel {
@@ -38,6 +41,30 @@ private:
     QSGOpaqueTextureMaterial m_opaque;
     QSGTextureMaterial m_blended;
     QRectF m_rect;
+    QSize m_size;
+    double m_pixelAspect = 1.0;
+};
+
+/// The same picture where the window draws with Qt's software renderer, which draws none of the
+/// scene graph's materials: an image node, its texture made from each picture as it comes (the
+/// pipeline hands such a window colours in the renderer's own order, which it takes as they are).
+/// Made, changed and deleted where the window renders.
+class PaintedPictureNode final : public QSGNode {
+public:
+    explicit PaintedPictureNode(QQuickWindow* window);
+    ~PaintedPictureNode() override;
+
+    void setFrame(std::shared_ptr<const VideoFrame> frame);
+    void setRect(const QRectF& rect);
+    QSize pictureSize() const { return m_size; }
+    double pixelAspect() const { return m_pixelAspect; }
+
+private:
+    QQuickWindow* m_window;
+    QSGImageNode* m_image; // a child, deleted with this node
+    // The texture may read the frame's memory in place: each is held until the next replaces it.
+    std::unique_ptr<QSGTexture> m_texture;
+    std::shared_ptr<const VideoFrame> m_frame;
     QSize m_size;
     double m_pixelAspect = 1.0;
 };

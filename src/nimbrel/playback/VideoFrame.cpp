@@ -1,5 +1,10 @@
 #include "nimbrel/playback/VideoFrame.h"
 
+#include <QVector4D>
+
+#include <algorithm>
+#include <cmath>
+
 namespace ostrel {
 
 QMatrix4x4 yuvToRgb(VideoFrame::Matrix matrix, bool fullRange) {
@@ -23,6 +28,36 @@ QMatrix4x4 yuvToRgb(VideoFrame::Matrix matrix, bool fullRange) {
                       y, gu, gv, base - chromaOffset * (gu + gv), //
                       y, bu, 0.0f, base - chromaOffset * bu,      //
                       0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+QImage pictureImage(const VideoFrame& frame) {
+    const VideoFrame::Plane& first = frame.planes[0];
+    if (frame.layout == VideoFrame::Layout::rgb32 || frame.layout == VideoFrame::Layout::rgba)
+        return QImage(first.data, first.size.width(), first.size.height(), first.stride,
+                      frame.layout == VideoFrame::Layout::rgb32 ? QImage::Format_RGB32
+                                                                : QImage::Format_RGBA8888);
+    QImage image(frame.size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const QMatrix4x4 colours = yuvToRgb(frame.matrix, frame.fullRange);
+    const bool nv12 = frame.layout == VideoFrame::Layout::nv12;
+    const auto channel = [](float value) {
+        return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    for (int y = 0; y < frame.size.height(); ++y) {
+        const uint8_t* luma = first.data + static_cast<qsizetype>(y) * first.stride;
+        const uint8_t* cb = frame.planes[1].data + static_cast<qsizetype>(y / 2) * frame.planes[1].stride;
+        const uint8_t* cr =
+            nv12 ? cb + 1 : frame.planes[2].data + static_cast<qsizetype>(y / 2) * frame.planes[2].stride;
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < frame.size.width(); ++x) {
+            const int c = nv12 ? (x / 2) * 2 : x / 2;
+            const QVector4D rgb =
+                colours.map(QVector4D(luma[x] / 255.0f, cb[c] / 255.0f, cr[c] / 255.0f, 1.0f));
+            row[x] = qRgb(channel(rgb.x()), channel(rgb.y()), channel(rgb.z()));
+        }
+    }
+    return image;
 }
 
 QRectF fittedPicture(const QRectF& area, QSize size, double pixelAspect) {

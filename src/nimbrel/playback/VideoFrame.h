@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMatrix4x4>
 #include <QRectF>
 #include <QSize>
@@ -14,8 +15,10 @@ namespace ostrel {
 /// memory: its planes are read in place, and held until the last reader lets go of the frame.
 struct VideoFrame {
     /// I420: a luma plane, then quarter-size Cb and Cr planes. NV12: a luma plane, then one
-    /// quarter-size plane of Cb and Cr pairs. RGBA: one plane of colours, converted already.
-    enum class Layout { i420, nv12, rgba };
+    /// quarter-size plane of Cb and Cr pairs. RGBA: one plane of colours, converted already, a
+    /// byte each in that order. RGB32: one plane of colours, converted already, each a 32-bit word
+    /// 0xffRRGGBB in the machine's order, as Qt's own images keep them.
+    enum class Layout { i420, nv12, rgba, rgb32 };
     /// How the picture's YUV was derived from RGB.
     enum class Matrix { bt601, bt709 };
 
@@ -35,6 +38,10 @@ struct VideoFrame {
 
     int planeCount() const { return layout == Layout::i420 ? 3 : layout == Layout::nv12 ? 2 : 1; }
 };
+
+/// The picture as an image of Qt's own, for a renderer that draws no shaders. Colours are read in
+/// place (the frame must outlive the image); YUV is converted into a new image.
+QImage pictureImage(const VideoFrame& frame);
 
 /// The matrix that takes a sample's (Y, Cb, Cr, 1), each read as 0 to 1, to its (R, G, B, 1).
 QMatrix4x4 yuvToRgb(VideoFrame::Matrix matrix, bool fullRange);
