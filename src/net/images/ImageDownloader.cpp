@@ -17,6 +17,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace ostrel {
@@ -95,10 +96,7 @@ public:
     }
 
     /// Downloads into the disk cache what is neither there nor on its way.
-    void prefetch(const QUrl& url) {
-        if (!QFile::exists(diskPath(url)))
-            download(url, nullptr);
-    }
+    void prefetch(const QUrl& url) { download(url, nullptr); }
 
     /// A cancelled fetch no longer waits; its download goes on into the disk cache.
     void forget(const std::shared_ptr<Fetch>& fetch) {
@@ -138,6 +136,11 @@ private:
         std::lock_guard lock(m_mutex);
         if (!m_owner)
             return;
+        // A prefetch wants the picture on disk: one there, or downloaded and on its way there (asked
+        // under the lock the download's end takes, so that it is one or the other), is not fetched
+        // again.
+        if (!fetch && (m_keeping.contains(url) || QFile::exists(diskPath(url))))
+            return;
         auto [it, added] = m_downloads.try_emplace(url);
         if (fetch)
             it->second.push_back(fetch);
@@ -162,6 +165,8 @@ private:
     }
 
     void downloaded(const QUrl& url, HttpExchange exchange) {
+        const int status = exchange.statusCode().value_or(0);
+        const bool failed = exchange.error || !exchange.data || status >= 400 || status == 0;
         std::vector<std::shared_ptr<Fetch>> waiters;
         {
             std::lock_guard lock(m_mutex);
@@ -170,9 +175,10 @@ private:
                 return;
             waiters = std::move(it->second);
             m_downloads.erase(it);
+            if (!failed)
+                m_keeping.insert(url);
         }
-        const int status = exchange.statusCode().value_or(0);
-        if (exchange.error || !exchange.data || status >= 400 || status == 0) {
+        if (failed) {
             auto error =
                 imageError().makeError("Image download failed with status " + std::to_string(status) + ": " +
                                        exchange.errorText("no body"));
@@ -211,6 +217,10 @@ private:
                     pruneDiskCache(m_options.diskCacheDir, m_options.diskCacheBytes);
             }
         }
+        {
+            std::lock_guard lock(m_mutex);
+            m_keeping.erase(url);
+        }
         for (auto& [waiter, image] : decoded) {
             if (image.isNull())
                 answer(waiter, imageError().makeError("The downloaded data is no image: " +
@@ -232,6 +242,7 @@ private:
     ImageDownloader* m_owner;
     const Options m_options;
     std::map<QUrl, std::vector<std::shared_ptr<Fetch>>> m_downloads; ///< a prefetch waits with none
+    std::set<QUrl> m_keeping; ///< downloaded, being decoded and written to disk
     std::atomic<int> m_requests = 0;
     std::atomic<int> m_writesSincePrune = 0;
     std::mutex m_diskMutex;
