@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark in bench/, printing each figure beside its
 # floor (the logging program's marked informative: it has none). The app's figures run under a
-# private Xvfb unless DISPLAY is set; names given (launch, home, idle, scroll, play, cast, rounds) choose
+# private Xvfb unless DISPLAY is set; names given (launch, home, idle, scroll, favorites, schedule, play, cast, rounds, help) choose
 # among them. Every row chosen prints every time: one that could not be measured (the build failed,
 # no display, a program that ended early) prints NOT MEASURED with the reason. Exits non-zero when
 # a figure misses or could not be measured. The players the app's playback is printed beside (mpv,

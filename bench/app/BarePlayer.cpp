@@ -94,7 +94,6 @@ int main(int argc, char* argv[]) {
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     auto* item = window->findChild<QQuickItem*>(QStringLiteral("video"));
-    bench::markEachFrame(window);
     GstElement* playbin = nullptr;
     auto seek = [&] {
         bench::writeMark("seek");

@@ -56,11 +56,4 @@ inline void markFirstFrame(QQuickWindow* window) {
         Qt::DirectConnection);
 }
 
-/// Marks `frame` at every frame swapped (on the render thread), so that the frames drawn in a
-/// stretch of time can be counted beside the processor time spent on them.
-inline void markEachFrame(QQuickWindow* window) {
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [] { writeMark("frame"); }, Qt::DirectConnection);
-}
-
 } // namespace bench

@@ -81,18 +81,18 @@ void measureLaunch(const Paths& paths) {
     };
     const double emptyAnonymous = of(emptyMemory, &Memory::anonymousMB);
     const double appAnonymous = of(appMemory, &Memory::anonymousMB);
-    report(
-        {kMemoryRow, appAnonymous - emptyAnonymous, 25, "MB",
-         QStringLiteral("fixed; anonymous: empty window %1 MB, app %2 MB; resident %3 and %4 MB, private %5 "
-                        "and %6 MB (printed, not held)%7")
-             .arg(emptyAnonymous, 0, 'f', 1)
-             .arg(appAnonymous, 0, 'f', 1)
-             .arg(of(emptyMemory, &Memory::residentMB), 0, 'f', 1)
-             .arg(of(appMemory, &Memory::residentMB), 0, 'f', 1)
-             .arg(of(emptyMemory, &Memory::privateMB), 0, 'f', 1)
-             .arg(of(appMemory, &Memory::privateMB), 0, 'f', 1)
-             .arg(runsShort(std::vector<double>(appMemory.size()), kLaunchRuns) +
-                  runsShort(std::vector<double>(emptyMemory.size()), kLaunchRuns) + notHome)});
+    report({kMemoryRow, appAnonymous - emptyAnonymous, 25, "MB",
+            QStringLiteral(
+                "fixed; anonymous: empty window %1 MB, app %2 MB; resident %3 and %4 MB, private %5 "
+                "and %6 MB (printed, not held: they count library pages shared with other processes)%7")
+                .arg(emptyAnonymous, 0, 'f', 1)
+                .arg(appAnonymous, 0, 'f', 1)
+                .arg(of(emptyMemory, &Memory::residentMB), 0, 'f', 1)
+                .arg(of(appMemory, &Memory::residentMB), 0, 'f', 1)
+                .arg(of(emptyMemory, &Memory::privateMB), 0, 'f', 1)
+                .arg(of(appMemory, &Memory::privateMB), 0, 'f', 1)
+                .arg(runsShort(std::vector<double>(appMemory.size()), kLaunchRuns) +
+                     runsShort(std::vector<double>(emptyMemory.size()), kLaunchRuns) + notHome)});
 }
 
 /// The app left on a show page: its processor use over ten seconds, once the page has settled.

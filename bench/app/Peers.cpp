@@ -28,7 +28,8 @@ QString windowSize(const char* between) {
 
 /// Each peer plays in a window of the app's size (mpv told so, the others sized by the bench's
 /// screen watch as their window appears) with its sound going nowhere on a clock, as the app does
-/// without a sound card, and draws through OpenGL as the app does, its scaling and dithering pinned
+/// without a sound card, and draws through OpenGL on Mesa's software rasteriser (where the app, with
+/// no graphics card, draws with the scene graph's software renderer), its scaling and dithering pinned
 /// where it has a choice, so that another version's defaults do not move the figures.
 PeerLaunch launchOf(Peer peer, const QString& stream, const QString& home) {
     switch (peer) {

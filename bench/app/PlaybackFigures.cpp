@@ -128,8 +128,9 @@ struct Playing {
     Memory memory;
 };
 
-/// They count only when the screen showed four in five of the ten seconds' pictures and the
-/// program is still running: a stalled or failed stream would read as cheap. A run that does not
+/// They count only when the screen showed four in five of the ten seconds' pictures in a window of
+/// the app's size, at the first picture and at the end, and the program is still running: a
+/// stalled or failed stream would read as cheap, and a larger window as dearer. A run that does not
 /// count says why in `why`.
 std::optional<Playing> measurePlaying(Program& program, ScreenWatch& screen, QString& why) {
     const auto first = screen.waitForPicture(60'000);
@@ -153,6 +154,13 @@ std::optional<Playing> measurePlaying(Program& program, ScreenWatch& screen, QSt
     if (pictures < kPlayingPictures) {
         why = QStringLiteral("%1 pictures").arg(pictures);
         return std::nullopt;
+    }
+    const ScreenWatch::Size window{kWindowWidth, kWindowHeight};
+    for (const ScreenWatch::Size seen : {screen.windowSize(), screen.lastWindowSize()}) {
+        if (!(seen == window)) {
+            why = QStringLiteral("played in a window of %1 by %2").arg(seen.width).arg(seen.height);
+            return std::nullopt;
+        }
     }
     return Playing{(after - before) / 10.0 * 100.0, pictures / (static_cast<double>(to - from) / 1e9),
                    *memory};
@@ -315,7 +323,8 @@ void reportPlaying(const PlayingRuns& appPlaying, const PlayingRuns& barePlaying
     // not held. What a process holds of its own is its anonymous and its private memory.
     std::printf(
         "  (memory ten seconds after the first picture, resident, anonymous, private and proportional, "
-        "medians: %s)\n",
+        "medians: %s; resident and proportional are not held: they count library pages shared with "
+        "other processes)\n",
         qPrintable(memories.join(QStringLiteral("; "))));
     std::fflush(stdout);
     const double appShare = medianOfRuns(appPlaying.share, kPlayingRuns);
@@ -349,10 +358,12 @@ void reportPlaying(const PlayingRuns& appPlaying, const PlayingRuns& barePlaying
              .arg(spread(appPlaying.anonymous), spread(mpv->anonymous),
                   runsShort(appPlaying.anonymous, kPlayingRuns) + runsShort(mpv->anonymous, kPlayingRuns))});
     const double mpvPrivate = medianOfRuns(mpv->privately, kPlayingRuns);
-    report({kEpisodePrivateRow, medianOfRuns(appPlaying.privately, kPlayingRuns), mpvPrivate, "MB",
-            QStringLiteral("mpv's on the same stream, %1 MB; runs: app %2, mpv %3")
-                .arg(mpvPrivate, 0, 'f', 1)
-                .arg(spread(appPlaying.privately), spread(mpv->privately))});
+    report(
+        {kEpisodePrivateRow, medianOfRuns(appPlaying.privately, kPlayingRuns), mpvPrivate, "MB",
+         QStringLiteral("mpv's on the same stream, %1 MB; runs: app %2, mpv %3%4")
+             .arg(mpvPrivate, 0, 'f', 1)
+             .arg(spread(appPlaying.privately), spread(mpv->privately),
+                  runsShort(appPlaying.privately, kPlayingRuns) + runsShort(mpv->privately, kPlayingRuns))});
 }
 
 /// Ten seconds of playing, each player in turn in each round: the app's own program opened on the

@@ -199,7 +199,6 @@ int runPlayerChild(const QString& origin, const QString& dataDir, const QString&
                 writeMark("kept-playing");
         },
         Qt::DirectConnection);
-    markEachFrame(app.window());
     writeMark("tap");
     if (!app.tap(videoTileName(*episode))) {
         std::fprintf(stderr, "bench: the episode is out of reach\n");

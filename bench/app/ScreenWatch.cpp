@@ -239,6 +239,11 @@ ScreenWatch::Size ScreenWatch::windowSize() const {
     return m_window;
 }
 
+ScreenWatch::Size ScreenWatch::lastWindowSize() const {
+    const std::lock_guard<std::mutex> held(m_lock);
+    return m_lastWindow;
+}
+
 void ScreenWatch::run() {
     xcb_connection_t* x = m_x->x;
     xcb_window_t window = 0;
@@ -261,14 +266,15 @@ void ScreenWatch::run() {
             return;
         if (damaged) // re-arms the report for the next damage
             m_x->damageRequest(kDamageSubtract, {m_x->damage, 0, 0}, false);
+        const auto resize = [&] {
+            const std::array<uint32_t, 2> size{static_cast<uint32_t>(m_resizeTo->width),
+                                               static_cast<uint32_t>(m_resizeTo->height)};
+            xcb_configure_window(x, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size.data());
+        };
         if (!window) {
             window = m_x->newWindow();
-            if (window && m_resizeTo) {
-                const std::array<uint32_t, 2> size{static_cast<uint32_t>(m_resizeTo->width),
-                                                   static_cast<uint32_t>(m_resizeTo->height)};
-                xcb_configure_window(x, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-                                     size.data());
-            }
+            if (window && m_resizeTo)
+                resize();
         }
         xcb_flush(x);
         if (!window)
@@ -277,6 +283,15 @@ void ScreenWatch::run() {
         if (size.width == 0) {
             window = 0; // gone: the next window mapped is the player's
             continue;
+        }
+        {
+            const std::lock_guard<std::mutex> held(m_lock);
+            m_lastWindow = size;
+        }
+        // A player that sizes its window again, to its picture say, is given the size once more.
+        if (m_resizeTo && !(size == *m_resizeTo)) {
+            resize();
+            xcb_flush(x);
         }
         // The 16:9 picture letterboxed in the window.
         int width = size.width, height = size.width * 9 / 16;

@@ -16,12 +16,14 @@ namespace bench {
 /// starts, and on every damage to the screen (and at least every 8 ms) grabs only the part of that
 /// window where a 16:9 picture lies, letterboxed, and looks for the test pattern's six colour bars
 /// at several points inside each. Times are on the timing marks' clock (the system clock, in
-/// nanoseconds since 1970). A window asked to be of a size is made that size as soon as it is found.
+/// nanoseconds since 1970). A window asked to be of a size is made that size as soon as it is found,
+/// and again whenever it is seen at another.
 class ScreenWatch {
 public:
     struct Size {
         int width = 0;
         int height = 0;
+        bool operator==(const Size&) const = default;
     };
     /// Where the picture lies in the window: the players centre it; the app's player on an
     /// upright phone puts it along the window's top, the episode's details below it.
@@ -43,6 +45,8 @@ public:
     int picturesBetween(qint64 from, qint64 to) const;
     /// The size of the window watched when its first picture came.
     Size windowSize() const;
+    /// The size of the window watched when it was last looked at.
+    Size lastWindowSize() const;
 
 private:
     void run();
@@ -55,6 +59,7 @@ private:
     std::optional<qint64> m_first;
     std::vector<qint64> m_changes;
     Size m_window;
+    Size m_lastWindow;
     struct Connection;
     std::unique_ptr<Connection> m_x;
     std::thread m_thread;

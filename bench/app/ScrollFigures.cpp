@@ -35,7 +35,7 @@ constexpr int kScrollRuns = 5;
 /// The lists the show list is scrolled at: a short one, the one held to the fixed floor, and a
 /// long one held against the short. The list holds a tile for every active show, and the
 /// sandbox's catalogue leaves one show in 23 inactive, so a catalogue of 23/22 of the tiles wanted
-/// (and a few more) lists at least that many: 5,600 shows make 5,357 tiles, 5,000 only 4,783.
+/// (and a few more) lists at least that many: 5,247 shows list 5,020, where 5,000 listed 4,783.
 struct ScrollSize {
     int listed;
     int runs;

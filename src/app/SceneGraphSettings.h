@@ -1,7 +1,7 @@
 #pragma once
-// The scene graph's settings, chosen before the application object exists. The bench's baselines
-// (an empty window, a bare player) take the same ones, so that they are the same kind of window as
-// the app's.
+// The scene graph's settings, chosen before the application object exists. The bench's empty
+// window takes the same ones, so that it is the same kind of window as the app's; its bare player
+// takes the OpenGL ones, which its GStreamer sink needs.
 
 #include <QDir>
 #include <QQuickWindow>

@@ -209,7 +209,7 @@ bool canDrawPicture(const QQuickItem* item) {
 enum class Rasteriser { unknown, graphicsCard, software, painter };
 Rasteriser g_rasteriser = Rasteriser::unknown; // learnt on the GUI thread before the first sink
 
-/// Asks a context of its own, once: every window draws with the same.
+/// Asked once: every window draws with the same. OpenGL's own is asked of a context made for it.
 Rasteriser learnRasteriser() {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return Rasteriser::unknown;
