@@ -350,20 +350,19 @@ void reportPlaying(const PlayingRuns& appPlaying, const PlayingRuns& barePlaying
             QStringLiteral("1.0 x mpv in the same window, %1% of a core; runs: mpv %2%3")
                 .arg(mpvShare, 0, 'f', 1)
                 .arg(spread(mpv->share), runsShort(mpv->share, kPlayingRuns))});
-    const double mpvAnonymous = medianOfRuns(mpv->anonymous, kPlayingRuns);
-    report(
-        {kEpisodeAnonymousRow, medianOfRuns(appPlaying.anonymous, kPlayingRuns), mpvAnonymous, "MB",
-         QStringLiteral("mpv's on the same stream, %1 MB; runs: app %2, mpv %3%4")
-             .arg(mpvAnonymous, 0, 'f', 1)
-             .arg(spread(appPlaying.anonymous), spread(mpv->anonymous),
-                  runsShort(appPlaying.anonymous, kPlayingRuns) + runsShort(mpv->anonymous, kPlayingRuns))});
-    const double mpvPrivate = medianOfRuns(mpv->privately, kPlayingRuns);
-    report(
-        {kEpisodePrivateRow, medianOfRuns(appPlaying.privately, kPlayingRuns), mpvPrivate, "MB",
-         QStringLiteral("mpv's on the same stream, %1 MB; runs: app %2, mpv %3%4")
-             .arg(mpvPrivate, 0, 'f', 1)
-             .arg(spread(appPlaying.privately), spread(mpv->privately),
-                  runsShort(appPlaying.privately, kPlayingRuns) + runsShort(mpv->privately, kPlayingRuns))});
+    // The app's memory of one kind against mpv's.
+    const auto againstMpv = [&](const char* row, std::vector<double> PlayingRuns::*kind) {
+        const std::vector<double>& app = appPlaying.*kind;
+        const std::vector<double>& peer = (*mpv).*kind;
+        const double mpvMB = medianOfRuns(peer, kPlayingRuns);
+        report({row, medianOfRuns(app, kPlayingRuns), mpvMB, "MB",
+                QStringLiteral("mpv's on the same stream, %1 MB; runs: app %2, mpv %3%4")
+                    .arg(mpvMB, 0, 'f', 1)
+                    .arg(spread(app), spread(peer),
+                         runsShort(app, kPlayingRuns) + runsShort(peer, kPlayingRuns))});
+    };
+    againstMpv(kEpisodeAnonymousRow, &PlayingRuns::anonymous);
+    againstMpv(kEpisodePrivateRow, &PlayingRuns::privately);
 }
 
 /// Ten seconds of playing, each player in turn in each round: the app's own program opened on the
