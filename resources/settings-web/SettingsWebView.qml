@@ -21,16 +21,28 @@ WebEngineView {
     // Links of other schemes (mail, telephone, the app's own) go nowhere: nothing is handed to the system.
     settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
 
+    // Scripts run in order: once the last, which writes this line to the page's console, has run,
+    // every rule is in place. No script is given a callback: an answer can come after the view's
+    // QML context has gone as the page is taken down, and the engine then has nowhere to hand it.
+    readonly property string styledLine: "ostrel-styled-" + Math.random().toString(36).slice(2)
+    property bool finishWhenStyled: false
+
     function restyle(finished) {
         const scripts = view.controller.stylingScripts(view.sizeClass)
         for (let i = 0; i < scripts.length; ++i)
             view.runJavaScript(scripts[i])
-        // Scripts run in order: once this one answers, every rule is in place.
-        view.runJavaScript("true", function() {
-            view.styled = true
-            if (finished)
-                view.controller.loadFinished(true)
-        })
+        view.finishWhenStyled = view.finishWhenStyled || finished
+        view.runJavaScript("console.info(" + JSON.stringify(view.styledLine) + ")")
+    }
+
+    onJavaScriptConsoleMessage: (level, message) => {
+        if (message !== view.styledLine)
+            return
+        view.styled = true
+        if (view.finishWhenStyled && view.controller) {
+            view.finishWhenStyled = false
+            view.controller.loadFinished(true)
+        }
     }
 
     // The view outlives its QML context by a turn of the event loop as it goes (its page hides or
